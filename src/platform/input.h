@@ -1,0 +1,35 @@
+// Keyboard and mouse. Keys are PC keyboard scan codes; the keyboard is examined once
+// per frame. The full-screen mouse is relative input clamped to the screen.
+#pragma once
+
+namespace platform {
+
+namespace scancode {
+constexpr int kEscape = 1;
+constexpr int kN = 49;
+constexpr int kM = 50;
+constexpr int kF2 = 60;
+constexpr int kKeypadMinus = 74;
+constexpr int kKeypadPlus = 78;
+}  // namespace scancode
+
+bool InitKeyboard();
+// Takes a new look at the keyboard: what went up since the last look, what is down now.
+void ExamineKeyboard();
+bool KeyReleased(int scanCode);
+bool KeyHeld(int scanCode);
+
+bool InitMouse();
+// Full screen: takes a new look at the mouse.
+void ExamineMouse();
+int MouseX();  // screen position, clamped to the screen
+int MouseY();
+bool MouseLeftDown();
+void ReleaseMouse();  // gives the pointer back to the desktop
+void MoveMouse(int x, int y);
+
+// Window modes: pointer position inside the client area, -1 when it is outside.
+int WindowMouseX();
+int WindowMouseY();
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Sprites: pictures held by the layer, drawn onto the screen. Each keeps its natural
+// pixels; ZoomSprite sets the size it is drawn at (downscaled smoothly, alpha kept).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Each creator takes a fixed number or kNewSprite, replaces any sprite of that number
+// and returns the number used, or kNoSprite on failure.
+SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size);
+SpriteId CreateSprite(SpriteId id, int width, int height);  // fully transparent
+SpriteId CopySprite(SpriteId from, SpriteId to);            // pixels, alpha and zoom
+void FreeSprite(SpriteId id);
+bool SpriteExists(SpriteId id);
+
+// Sets the drawn size; ZoomSprite(id, -1, -1) returns to the natural size.
+void ZoomSprite(SpriteId id, int width, int height);
+int SpriteWidth(SpriteId id);   // current (zoomed) size; 0 for no sprite
+int SpriteHeight(SpriteId id);
+
+// Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with
+// per-pixel alpha scaled by intensity 0..255. A missing sprite draws nothing.
+void DisplaySprite(SpriteId id, int x, int y);
+void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity = 255);
+
+// Copies the whole back buffer (the frame drawn so far) into sprite id.
+SpriteId GrabScreen(SpriteId id);
+bool SaveSpriteAsBmp(SpriteId id, const std::string& path);
+
+// Pixel read-back for tests and tools: 0xAARRGGBB of the natural-size pixel.
+uint32_t SpritePixel(SpriteId id, int x, int y);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Operating-system facts and services: paths and files, clock and date, shuffle,
+// locale and machine details.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Folder of the program file, with a trailing '/'.
+std::string ProgramDir();
+std::string ProgramPath();
+// The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share), trailing '/'.
+std::string AppDataDir();
+std::string HomeDir();
+// A private folder made for this run (mkdtemp), trailing '/'; removed at exit.
+std::string TempDir();
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+int64_t FileSize(const std::string& path);  // -1 when missing
+bool CreateDirectory(const std::string& path);  // one level
+bool DeleteFile(const std::string& path);
+// Replaces a file atomically: writes a sibling, syncs it, renames it over the old one.
+// On failure the old file is left as it was.
+bool WriteFileAtomic(const std::string& path, std::string_view content);
+bool ReadWholeFile(const std::string& path, std::string& content);
+
+// Milliseconds from a monotonic high-resolution counter.
+int64_t ElapsedMilliseconds();
+void Delay(int milliseconds);
+
+// Local date and time as seconds since 1970 in local time, and its formatting with the
+// tokens %yyyy %yy %mm %dd %hh %ii %ss (year, month, day, hour, minute, second).
+int64_t LocalDateNow();
+std::string FormatDate(std::string_view mask, int64_t date);
+
+// Shuffles an array in place, every order equally likely.
+void ShuffleInts(int32_t* values, int count);
+
+// The user's locale name, such as "de_DE"; empty when there is none.
+std::string LocaleName();
+
+// Machine details for the run log.
+int OsVersionCode();  // 200 = Linux
+std::string OsName();
+std::string CpuName();
+int CpuCoreCount();       // usable by this process
+int CpuPhysicalCores();
+int64_t PhysicalMemoryBytes();
+int64_t AvailableMemoryBytes();
+bool Is64BitBuild();
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, bounded fuzzing runs, end-to-end tests in a real window
+# under Xvfb, and the benchmarks (which print figures and never fail).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+jobs=$(nproc)
+scripts/deps.sh --tests
+
+echo "== game, tools and data files (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+echo "== unit tests with ASan + UBSan (build-asan/)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON \
+  -DTANDREL_CONTENT=OFF -DTANDREL_CONTENT_DIR="$root/build/bin" >/dev/null
+cmake --build build-asan -j "$jobs" --target tandrel-unit-tests
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs" -LE e2e)
+
+echo "== fuzzing (build-fuzz/, libFuzzer)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTANDREL_FUZZ=ON -DTANDREL_TESTS=OFF -DTANDREL_CONTENT=OFF -DTANDREL_SANITIZE=ON >/dev/null
+cmake --build build-fuzz -j "$jobs"
+scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-20}"
+
+echo "== end-to-end tests (build/, Xvfb)"
+(cd build && ctest --output-on-failure -L e2e)
+
+echo "== benchmarks (figures only)"
+if [ -x build/bin/tandrel-bench ]; then
+  build/bin/tandrel-bench --benchmark_min_time=0.05 || echo "benchmark run failed (figures only)"
+fi
