@@ -19,7 +19,7 @@ std::string TempDir();
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-int64_t FileSize(const std::string& path);  // -1 when missing
+int64_t FileSize(const std::string& path);      // -1 when missing
 bool CreateDirectory(const std::string& path);  // one level
 bool DeleteFile(const std::string& path);
 // Replaces a file atomically: writes a sibling, syncs it, renames it over the old one.
@@ -29,6 +29,9 @@ bool ReadWholeFile(const std::string& path, std::string& content);
 
 // Milliseconds from a monotonic high-resolution counter.
 int64_t ElapsedMilliseconds();
+// Pins the clock at a value so tests can drive the play time; a negative value lets the
+// real counter run again.
+void SetClockForTests(int64_t milliseconds);
 void Delay(int milliseconds);
 
 // Local date and time as seconds since 1970 in local time, and its formatting with the
@@ -39,14 +42,18 @@ std::string FormatDate(std::string_view mask, int64_t date);
 // Shuffles an array in place, every order equally likely.
 void ShuffleInts(int32_t* values, int count);
 
-// The user's locale name, such as "de_DE"; empty when there is none.
+// The user's locale name, such as "de_DE"; empty when there is none. Taken from the
+// first set of LC_ALL, LC_MESSAGES and LANG.
 std::string LocaleName();
+// The locale name in one such value: "de_DE.UTF-8" gives "de_DE", "C" and "POSIX" none.
+std::string LocaleNameFrom(std::string_view value);
 
 // Machine details for the run log.
 int OsVersionCode();  // 200 = Linux
 std::string OsName();
-std::string CpuName();
-int CpuCoreCount();       // usable by this process
+std::string CpuName();  // "Unknown CPU" when the processor does not name itself
+int CpuCoreCount();     // logical processors usable by this process
+int CpuTotalCount();    // logical processors in the system
 int CpuPhysicalCores();
 int64_t PhysicalMemoryBytes();
 int64_t AvailableMemoryBytes();
