@@ -1,0 +1,121 @@
+// Opening the game screen in one of three modes and filling it. Closing a screen
+// discards every sprite, so every opening is followed by the whole content sequence.
+#include "display/screen_modes.h"
+
+#include "assets/asset_loading.h"
+#include "display/layout_metrics.h"
+#include "panels/panel_builds.h"
+#include "platform/platform.h"
+#include "settings/game_settings.h"
+#include "shell/global_state.h"
+#include "shell/run_log.h"
+#include "shell/shutdown.h"
+
+DisplayState Display;
+
+namespace {
+constexpr const char* kStudioWebAddress = "wendlow.games";
+}
+
+std::string WindowTitle() {
+    return std::string(kGameTitle) + " " + kGameVersion + " - Brovik Interactive (" +
+           kStudioWebAddress + ")";
+}
+
+const char* ScreenModeName(int mode) {
+    switch (mode) {
+        case Fullscreen:
+            return "Fullscreen";
+        case Windowed:
+            return "Windowed";
+        case Borderless:
+            return "Borderless";
+        default:
+            return "";
+    }
+}
+
+void SettleScreenSize(bool logDesktop) {
+    if (logDesktop || Settings.GameScreen != Windowed) {
+        Display.ScreenWidth = platform::DesktopWidth();
+        Display.ScreenHeight = platform::DesktopHeight();
+    }
+    if (logDesktop) {
+        LogLine("ScreenWidth:", Display.ScreenWidth);
+        LogLine("ScreenHeight:", Display.ScreenHeight);
+    }
+    if (Settings.GameScreen == Windowed) {
+        Display.ScreenWidth = ResolutionWidth(Settings.Resolution);
+        Display.ScreenHeight = ResolutionHeight(Settings.Resolution);
+    }
+}
+
+bool OpenGameScreen() {
+    Display.ScreenOpened = 0;
+    const int mode = Settings.GameScreen;
+    const int w = Display.ScreenWidth;
+    const int h = Display.ScreenHeight;
+    switch (mode) {
+        case Fullscreen:
+            Display.ScreenOpened = platform::OpenFullscreenScreen(w, h, WindowTitle());
+            break;
+        case Windowed:
+        case Borderless: {
+            const auto style =
+                mode == Windowed ? platform::WindowStyle::Framed : platform::WindowStyle::Borderless;
+            if (platform::OpenGameWindow(w, h, WindowTitle(), style)) {
+                Display.ScreenOpened = platform::OpenWindowedScreen();
+                Display.PointerCursor = platform::LoadCursorFile(Paths.GameDir + "Tandrel.pointer");
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    if (mode >= Fullscreen && mode <= Borderless) {
+        const std::string label = std::string("Opening screen (") + ScreenModeName(mode) + "):";
+        LogResult(label, Display.ScreenOpened != 0);
+        if (Display.ScreenOpened) {
+            LogLine("Screenwidth:", w);
+            LogLine("Screenheight:", h);
+        }
+    }
+    return Display.ScreenOpened != 0;
+}
+
+void FillScreen() {
+    if (!Display.ScreenOpened) FatalScreenError();
+    Layout.AspectClass = ClassifyAspect(Display.ScreenWidth, Display.ScreenHeight);
+    ComputeBoardMetrics(Display.ScreenWidth, Display.ScreenHeight, Layout.AspectClass, Layout);
+    LoadPictures();
+    PlaceLogo();
+    LoadFontSlots();
+    BuildAllPanels();
+    LogLine("TileSize: ", Layout.TileSize);
+    LogLine("OffsetX: ", Layout.OffsetX);
+    LogLine("OffsetY: ", Layout.OffsetY);
+    platform::SetFrameRate(60);
+    platform::SetBilinearFiltering(true);
+    if (Settings.GameScreen == Windowed || Settings.GameScreen == Borderless) {
+        platform::ShowGameWindow();
+        platform::ActivateGameWindow();
+        platform::SetWindowCursor(Display.PointerCursor);
+    }
+}
+
+void RebuildScreen() {
+    platform::CloseScreen();
+    if (Settings.GameScreen == Windowed || Settings.GameScreen == Borderless) {
+        platform::CloseGameWindow();
+    }
+    Settings.GameScreen = Settings.EditGameScreen;
+    Settings.Resolution = Settings.EditResolution;
+    SettleScreenSize(false);
+    OpenGameScreen();
+    FillScreen();
+    if (Settings.GameScreen == Fullscreen) {
+        platform::MoveMouse(Display.ScreenWidth / 2, Display.ScreenHeight / 2);
+    }
+    Shell.IntroCounter = 0;
+    Shell.ScreenState = Screen::TitleIntro;
+}

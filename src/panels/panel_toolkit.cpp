@@ -1,0 +1,189 @@
+// The panel toolkit: builders render texts once; per frame only finished sprites are
+// drawn and integers move.
+#include "panels/panel_toolkit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "assets/sprite_numbers.h"
+#include "display/screen_modes.h"
+#include "platform/drawing.h"
+#include "platform/sprite.h"
+#include "settings/text_table.h"
+#include "shell/global_state.h"
+
+namespace {
+
+SpriteId drawingSprite = platform::kNoSprite;
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+bool BeginPanelDrawing(SpriteId sprite) {
+    if (!platform::StartDrawing(sprite)) return false;
+    drawingSprite = sprite;
+    return true;
+}
+
+void EndPanelDrawing() {
+    platform::StopDrawing();
+    drawingSprite = platform::kNoSprite;
+}
+
+bool StartPanel(SpriteId panelSprite, SpriteId templateSprite) {
+    platform::FreeSprite(panelSprite);
+    platform::CopySprite(templateSprite, panelSprite);
+    return BeginPanelDrawing(panelSprite);
+}
+
+int MeasureText(const std::string& text) { return platform::TextWidth(text); }
+
+void DrawTitle(std::string_view key, int fontSlot, int shadowY) {
+    platform::DrawingFont(fontSlot);
+    const std::string& text = Text(key);
+    const int w = platform::SpriteWidth(drawingSprite);
+    const int tw = platform::TextWidth(text);
+    const int th = platform::TextHeight(text);
+    platform::DrawText(w / 2 - tw / 2 + 10, shadowY - th / 2, text, TitleColour);
+    platform::DrawText(w / 2 - tw / 2, shadowY - 10 - th / 2, text, platform::kWhite);
+}
+
+int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
+                platform::Rgba colour) {
+    const int centre = x + width / 2;
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (true) {
+        size_t space = text.find(' ', start);
+        words.push_back(text.substr(start, space - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    std::string line = words[0];
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string longer = line + " " + words[i];
+        if (platform::TextWidth(longer) > width) {
+            platform::DrawText(centre - platform::TextWidth(line) / 2, y, line, colour);
+            line = words[i];
+            y += lineStep;
+        } else {
+            line = std::move(longer);
+        }
+    }
+    platform::DrawText(centre - platform::TextWidth(line) / 2, y, line, colour);
+    return y;
+}
+
+void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
+                     int height) {
+    platform::CopySprite(kSpriteButtonStripTemplate, spriteNo);
+    if (platform::StartDrawing(spriteNo)) {
+        platform::DrawingFont(0);
+        const std::string& text = Text(key);
+        platform::DrawText(515 - platform::TextWidth(text) / 2, 0, text, colour);
+        platform::StopDrawing();
+    }
+    platform::ZoomSprite(spriteNo, width, height);
+}
+
+FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth) {
+    if (w <= 0 || h <= 0) return {0, 0};
+    switch (rule) {
+        case FitRule::Floating65:
+            return {Round(sh / 100.0 * 65 * w / h), (sh / 100) * 65};
+        case FitRule::Integer65: {
+            int height = (sh / 100) * 65;
+            return {height * w / h, height};
+        }
+        case FitRule::Integer75: {
+            int height = (sh / 100) * 75;
+            return {height * w / h, height};
+        }
+        case FitRule::MainMenuWidth:
+            return {mainMenuWidth, Round(static_cast<double>(mainMenuWidth) * h / w)};
+    }
+    return {w, h};
+}
+
+void FitPanel(SpriteId panelSprite, FitRule rule) {
+    FittedSize size = FittedPanelSize(platform::SpriteWidth(panelSprite),
+                                      platform::SpriteHeight(panelSprite), rule,
+                                      Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
+    platform::ZoomSprite(panelSprite, size.width, size.height);
+}
+
+void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite) {
+    const int sw = Display.ScreenWidth;
+    const int sh = Display.ScreenHeight;
+    const int w = platform::SpriteWidth(panelSprite);
+    const int h = platform::SpriteHeight(panelSprite);
+    state.x = sw / 2 - w / 2;
+    state.y = sh + 1;
+    switch (kind) {
+        case PanelKind::Bottom:
+            state.step = h / kSlideFrames + 1;
+            break;
+        case PanelKind::Centred:
+            state.step = (sh - (sh / 2 - h / 2)) / kSlideFrames + 1;
+            break;
+        case PanelKind::GameQuit:
+            state.step = (sh - (sh / 2 - h / 2)) / kSlideFrames;
+            break;
+    }
+}
+
+int RestTop(const PanelState& state) { return Display.ScreenHeight - kSlideFrames * state.step; }
+
+bool HitTest(const ButtonSlot& slot, int mx, int my) {
+    return slot.hitLeft < mx && mx < slot.hitRight && slot.hitTop < my && my < slot.hitBottom;
+}
+
+void SelectButtonSprites(Panel& panel, int hover) {
+    if (!panel.firstStrip) return;
+    for (int k = 1; k <= panel.count; ++k) panel.slots[k].sprite = panel.firstStrip + 2 * (k - 1);
+    if (hover >= 1 && hover <= panel.count) panel.slots[hover].sprite += 1;
+}
+
+void UpdateHover(Panel& panel, int mx, int my) {
+    if (panel.state.slide != 0) return;
+    int winner = 0;
+    for (int k = 1; k <= panel.count; ++k) {
+        if (HitTest(panel.slots[k], mx, my)) {
+            winner = k;
+            break;
+        }
+    }
+    if (!panel.firstStrip) {
+        panel.state.hover = winner;
+        return;
+    }
+    if (winner != panel.state.hover) {
+        panel.state.hover = winner;
+        SelectButtonSprites(panel, winner);
+    }
+}
+
+bool StepSlide(Panel& panel) {
+    PanelState& s = panel.state;
+    if (s.slide == 0) return false;
+    const int delta = s.slide > 0 ? -s.step : s.step;
+    s.y += delta;
+    for (int k = 1; k <= panel.count; ++k) {
+        if (panel.slots[k].sprite) panel.slots[k].y += delta;
+    }
+    if (s.slide > 0) {
+        --s.slide;
+        return false;
+    }
+    ++s.slide;
+    return s.slide == 0;
+}
+
+void DrawPanel(const Panel& panel, SpriteId panelSprite) {
+    platform::DisplayTransparentSprite(panelSprite, panel.state.x, panel.state.y);
+    for (int k = 1; k <= panel.count; ++k) {
+        const ButtonSlot& slot = panel.slots[k];
+        if (slot.sprite) platform::DisplayTransparentSprite(slot.sprite, slot.x, slot.y);
+    }
+}

@@ -1,0 +1,79 @@
+// What every panel shares: a pre-rendered panel sprite scaled to the screen that slides
+// in from below, its buttons (hit rectangles with normal and hover strips), the title
+// with its shadow, word-wrapped text, hover and the slide animation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+using platform::SpriteId;
+
+struct ButtonSlot {
+    int32_t sprite = 0;  // strip shown now (normal or hover); 0 for a pure hit area
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t hitLeft = 0;  // the hit rectangle is exclusive on all four sides
+    int32_t hitTop = 0;
+    int32_t hitRight = 0;
+    int32_t hitBottom = 0;
+};
+
+struct PanelState {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t step = 0;
+    int32_t slide = 0;  // 0 at rest, > 0 sliding in, < 0 sliding out
+    int32_t hover = 0;  // hovered button, 0 = none
+};
+
+constexpr int kSlideFrames = 25;
+constexpr int kMaxButtons = 7;
+
+// One panel: its state, its buttons (index 1..count; 0 unused) and its strips.
+struct Panel {
+    PanelState state;
+    std::array<ButtonSlot, kMaxButtons + 1> slots{};
+    int count = 0;
+    SpriteId firstStrip = 0;  // normal strip of button 1, hover = normal + 1; 0: no strips
+};
+
+enum class FitRule { Floating65, Integer65, Integer75, MainMenuWidth };
+enum class PanelKind { Bottom, Centred, GameQuit };
+
+// Drawing onto a panel sprite: the builder opens it with BeginPanelDrawing.
+bool BeginPanelDrawing(SpriteId sprite);
+void EndPanelDrawing();
+// Releases the panel sprite, copies the template into it and opens drawing on it.
+bool StartPanel(SpriteId panelSprite, SpriteId templateSprite);
+
+void DrawTitle(std::string_view key, int fontSlot, int shadowY);
+int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
+                platform::Rgba colour);
+void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
+                     int height);
+// Width of a text in the current drawing font.
+int MeasureText(const std::string& text);
+
+// The fitted size of a panel sprite of template size w x h on this screen.
+struct FittedSize {
+    int width;
+    int height;
+};
+FittedSize FittedPanelSize(int templateWidth, int templateHeight, FitRule rule,
+                           int screenHeight, int mainMenuWidth);
+void FitPanel(SpriteId panelSprite, FitRule rule);
+void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite);
+// The top of the panel at rest, as the hit rectangles use it.
+int RestTop(const PanelState& state);
+
+bool HitTest(const ButtonSlot& slot, int mx, int my);
+void SelectButtonSprites(Panel& panel, int hover);
+void UpdateHover(Panel& panel, int mx, int my);
+// Moves a sliding panel one frame; true when a slide-out has just ended.
+bool StepSlide(Panel& panel);
+// Draws the panel sprite and its drawn buttons at their current positions.
+void DrawPanel(const Panel& panel, SpriteId panelSprite);

@@ -1,0 +1,107 @@
+// One pass: window events, flip, draw, update, hover, full-screen mouse, keyboard.
+#include "shell/frame_loop.h"
+
+#include "assets/sprite_numbers.h"
+#include "display/screen_modes.h"
+#include "game/play_clock.h"
+#include "platform/platform.h"
+#include "settings/game_settings.h"
+#include "settings/preferences.h"
+#include "shell/global_state.h"
+#include "shell/keyboard_shortcuts.h"
+#include "shell/screen_states.h"
+#include "shell/shutdown.h"
+#include "shell/sound_control.h"
+
+namespace {
+
+bool InWindowMode() { return Settings.GameScreen == Windowed || Settings.GameScreen == Borderless; }
+
+void HandleWindowEvents() {
+    for (;;) {
+        const platform::WindowEvent event = platform::NextWindowEvent();
+        switch (event) {
+            case platform::WindowEvent::None:
+                return;
+            case platform::WindowEvent::Repaint:
+                platform::FlipBuffers();
+                break;
+            case platform::WindowEvent::LeftButtonReleased:
+                DispatchClick(platform::WindowMouseX(), platform::WindowMouseY());
+                // A click that switched the game to full screen ends the event loop.
+                if (!InWindowMode()) return;
+                break;
+            case platform::WindowEvent::Minimised:
+                if (Settings.GameScreen == Windowed) {
+                    MarkPause();
+                    PauseMusic();
+                }
+                break;
+            case platform::WindowEvent::Restored:
+            case platform::WindowEvent::Activated:
+                ResumeClock();
+                ResumeMusic();
+                break;
+            case platform::WindowEvent::Deactivated:
+                MarkPause();
+                if (Settings.GameScreen == Borderless) {
+                    PauseMusic();
+                    if (Shell.RebuildPending == 1) {
+                        Shell.RebuildPending = 0;
+                    } else {
+                        platform::MinimiseGameWindow();
+                    }
+                }
+                break;
+            case platform::WindowEvent::Close:
+                Shell.QuitRequested = 1;
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void RunFramePass() {
+    if (InWindowMode()) HandleWindowEvents();
+    platform::FlipBuffers();
+    if (!platform::ScreenIsActive()) {
+        if (Shell.ScreenState > Screen::Playing) PauseMusic();
+        platform::ReleaseMouse();
+        platform::Delay(100);
+        platform::FlipBuffers();
+        return;
+    }
+    DrawScreenState();
+    const bool fullscreen = Settings.GameScreen == Fullscreen;
+    if (fullscreen) {
+        platform::ExamineMouse();
+        if (Shell.ScreenState > Screen::TitleIntro) {
+            platform::DisplayTransparentSprite(kSpritePointer, platform::MouseX(), platform::MouseY());
+        }
+    }
+    UpdateScreenState();
+    if (!fullscreen) {
+        UpdateStateHover(platform::WindowMouseX(), platform::WindowMouseY());
+    } else {
+        platform::ExamineMouse();
+        UpdateStateHover(platform::MouseX(), platform::MouseY());
+        if (!platform::MouseLeftDown()) {
+            Shell.ClickArmed = 1;
+        } else if (Shell.ClickArmed == 1) {
+            Shell.ClickArmed = 0;
+            DispatchClick(platform::MouseX(), platform::MouseY());
+        }
+    }
+    HandleKeyboard();
+}
+
+void RunFrameLoop() {
+    for (;;) {
+        RunFramePass();
+        if (Shell.QuitRequested == 1) {
+            SavePreferences(Paths.SaveTo);
+            Shutdown();
+        }
+    }
+}

@@ -1,0 +1,123 @@
+// The run log file: buffered writes in 4096-byte chunks, CR LF line ends, UTF-8.
+#include "shell/run_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/screen.h"
+#include "platform/system.h"
+#include "settings/game_settings.h"
+#include "shell/global_state.h"
+
+namespace {
+
+constexpr size_t kLogBufferSize = 4096;
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void FlushRunLog() {
+    if (RunLog.Fd < 0 || RunLog.Buffer.empty()) return;
+    if (!WriteAll(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
+    RunLog.Buffer.clear();
+}
+
+void Append(std::string_view text) {
+    RunLog.Buffer.append(text);
+    RunLog.Buffer.append("\r\n");
+    if (RunLog.Buffer.size() >= kLogBufferSize) FlushRunLog();
+}
+
+}  // namespace
+
+bool OpenRunLog(const std::string& path, std::string_view title) {
+    CloseRunLog();
+    // Not shared with a second run that starts in the same second.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    RunLog.Fd = fd;
+    Append(title);
+    return true;
+}
+
+void EnableRunLog() {
+    if (RunLog.Fd >= 0) RunLog.Enabled = true;
+}
+
+void WriteLogLine(std::string_view text) {
+    if (!RunLog.Enabled) return;
+    Append(text);
+    if (!RunLog.Enabled) RunLog.Buffer.clear();
+}
+
+void CloseRunLog() {
+    if (RunLog.Fd >= 0) {
+        FlushRunLog();
+        close(RunLog.Fd);
+    }
+    RunLog.Fd = -1;
+    RunLog.Enabled = false;
+    RunLog.Buffer.clear();
+}
+
+std::string LogSeparator(int count) { return std::string(static_cast<size_t>(count), '\t'); }
+
+void LogLine(std::string_view label, std::string_view value) {
+    if (!RunLog.Enabled) return;
+    std::string line(label);
+    line += LogSeparator(2);
+    line += value;
+    WriteLogLine(line);
+}
+
+void LogLine(std::string_view label, long long value) { LogLine(label, std::to_string(value)); }
+
+void LogResult(std::string_view label, bool ok) { LogLine(label, ok ? "OK" : "FAILED"); }
+
+void LogHeading(std::string_view heading) { WriteLogLine(heading); }
+
+void WriteRunLogHeader() {
+    WriteLogLine(RunLog.StartStamp);
+    WriteLogLine("");
+    LogHeading("[SYSTEM DETAILS]");
+    std::string cpu = platform::CpuName();
+    LogLine("CPU Name:", cpu.empty() ? std::string("Unknown CPU") : cpu);
+    LogLine("Total CPU cores:", platform::CpuTotalCount());
+    LogLine("Available CPU cores:", platform::CpuCoreCount());
+    LogLine("Total physical memory:", platform::PhysicalMemoryBytes());
+    LogLine("Free physical memory:", platform::AvailableMemoryBytes());
+    LogLine("Number of desktops:", platform::DisplayCount());
+    LogLine("Operating system:", platform::OsVersionCode());
+    WriteLogLine("");
+    LogHeading("[GAME DETAILS]");
+    LogLine("Title:", kGameTitle);
+    LogLine("Family:", kGameFamily);
+    LogLine("Version:", kGameVersion);
+    LogLine("Directory:", kUserFolderName);
+    // Tells the truth about this build rather than the original's fixed "(x86)".
+    LogLine("Bit:", platform::Is64BitBuild() ? "(x64)" : "(x86)");
+    WriteLogLine("");
+    LogHeading("[CODE SUBSYSTEMS]");
+    LogLine("Language:", kLanguageVersion);
+    LogLine("Log:", kLogVersion);
+    WriteLogLine("");
+    LogHeading("[PATHS]");
+    LogLine("GameDir:", Paths.GameDir);
+    LogLine("UserDir:", Paths.UserDir);
+    LogLine("SaveTo:", Paths.SaveTo);
+    WriteLogLine("");
+    LogHeading("[INITIAL SETTINGS]");
+    LogLine("Language:", Settings.Language);
+}

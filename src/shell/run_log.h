@@ -1,0 +1,38 @@
+// The optional run log ("/LOG"): the machine, the game, its paths and settings and the
+// outcome of every start-up step, one file per run. Writing is always allowed and does
+// nothing while the log is off.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct RunLogState {
+    int Fd = -1;
+    bool Enabled = false;
+    std::string StartStamp;
+    std::string Buffer;  // lines wait here until 4096 bytes or the end of the run
+};
+extern RunLogState RunLog;
+
+inline constexpr const char* kLogVersion = "1.2";
+inline constexpr const char* kLanguageVersion = "2.0";
+
+// Creates (or empties) the file and writes `title` as its first line.
+bool OpenRunLog(const std::string& path, std::string_view title);
+void EnableRunLog();
+// Writes `text` and CR LF while the log is on; a failed write switches the log off.
+void WriteLogLine(std::string_view text);
+// Flushes and closes the file (end of the program).
+void CloseRunLog();
+std::string LogSeparator(int count);
+
+// "label<TAB><TAB>value".
+void LogLine(std::string_view label, std::string_view value);
+void LogLine(std::string_view label, long long value);
+// "label<TAB><TAB>OK" or "FAILED".
+void LogResult(std::string_view label, bool ok);
+void LogHeading(std::string_view heading);
+
+// Writes the header sections, from the start stamp to the "[INITIAL SETTINGS]" heading
+// and its "Language:" line.
+void WriteRunLogHeader();
