@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::testing {
 
-// Queues a key going down or up, by PC scan code, as the keyboard would report it.
-void InjectKey(int scanCode, bool down);
+// Queues a key going down or up as the keyboard would report it, named as SDL names its
+// keys ("F2", "M", "Escape", "Keypad +"); false for a name SDL does not know.
+bool InjectKey(const std::string& keyName, bool down);
 // Makes every WriteFileAtomic fail halfway through writing, as on a full disk.
 void SimulateWriteFailure(bool on);
 // Restarts the shuffle's generator from a fixed seed, for repeatable statistics.

@@ -1,0 +1,62 @@
+// Off-screen images: decoded pictures held by handle until they are drawn onto a sprite.
+#include "platform/image.h"
+
+#include <unordered_map>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+std::unordered_map<ImageId, internal::Picture> images;
+ImageId nextImage = 1;
+
+internal::Picture* Find(ImageId image) {
+    auto found = images.find(image);
+    return found == images.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+namespace internal {
+const Picture* ImagePicture(ImageId image) {
+    return Find(image);
+}
+void DestroyAllImages() {
+    images.clear();
+}
+}  // namespace internal
+
+ImageId DecodePngImage(const void* data, size_t size) {
+    internal::Picture picture;
+    if (!internal::DecodePng(data, size, picture)) return 0;
+    ImageId id = nextImage++;
+    images[id] = std::move(picture);
+    return id;
+}
+
+int ImageWidth(ImageId image) {
+    internal::Picture* picture = Find(image);
+    return picture ? picture->width : 0;
+}
+
+int ImageHeight(ImageId image) {
+    internal::Picture* picture = Find(image);
+    return picture ? picture->height : 0;
+}
+
+bool ResizeImage(ImageId image, int width, int height) {
+    internal::Picture* picture = Find(image);
+    if (!picture || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    *picture = internal::Resample(*picture, width, height, true);
+    return true;
+}
+
+void FreeImage(ImageId image) {
+    images.erase(image);
+}
+
+}  // namespace platform

@@ -1,0 +1,298 @@
+// Keyboard and mouse from SDL events. Keys are reported by PC (set 1) scan code, the
+// codes the game's shortcuts are written in; the full-screen mouse is relative motion
+// summed into a position clamped to the screen.
+#include "platform/input.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <string>
+
+#include "platform/platform_internal.h"
+#include "platform/testing.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kCodes = 256;
+
+// SDL (USB HID) scan code to PC set-1 scan code; extended keys carry 0x80, as the
+// DirectInput key codes do. 0 = no PC key.
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeKeyMap() {
+    std::array<uint8_t, SDL_NUM_SCANCODES> map{};
+    map[SDL_SCANCODE_ESCAPE] = 1;
+    const SDL_Scancode digits[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
+                                   SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8,
+                                   SDL_SCANCODE_9, SDL_SCANCODE_0};
+    for (int i = 0; i < 10; ++i)
+        map[digits[i]] = static_cast<uint8_t>(2 + i);
+    map[SDL_SCANCODE_MINUS] = 12;
+    map[SDL_SCANCODE_EQUALS] = 13;
+    map[SDL_SCANCODE_BACKSPACE] = 14;
+    map[SDL_SCANCODE_TAB] = 15;
+    const SDL_Scancode top[] = {
+        SDL_SCANCODE_Q,      SDL_SCANCODE_W,    SDL_SCANCODE_E,           SDL_SCANCODE_R,
+        SDL_SCANCODE_T,      SDL_SCANCODE_Y,    SDL_SCANCODE_U,           SDL_SCANCODE_I,
+        SDL_SCANCODE_O,      SDL_SCANCODE_P,    SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
+        SDL_SCANCODE_RETURN, SDL_SCANCODE_LCTRL};
+    for (int i = 0; i < 14; ++i)
+        map[top[i]] = static_cast<uint8_t>(16 + i);
+    const SDL_Scancode middle[] = {
+        SDL_SCANCODE_A,      SDL_SCANCODE_S,         SDL_SCANCODE_D,          SDL_SCANCODE_F,
+        SDL_SCANCODE_G,      SDL_SCANCODE_H,         SDL_SCANCODE_J,          SDL_SCANCODE_K,
+        SDL_SCANCODE_L,      SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE,
+        SDL_SCANCODE_LSHIFT, SDL_SCANCODE_BACKSLASH};
+    for (int i = 0; i < 14; ++i)
+        map[middle[i]] = static_cast<uint8_t>(30 + i);
+    const SDL_Scancode bottom[] = {
+        SDL_SCANCODE_Z,      SDL_SCANCODE_X,     SDL_SCANCODE_C,       SDL_SCANCODE_V,
+        SDL_SCANCODE_B,      SDL_SCANCODE_N,     SDL_SCANCODE_M,       SDL_SCANCODE_COMMA,
+        SDL_SCANCODE_PERIOD, SDL_SCANCODE_SLASH, SDL_SCANCODE_RSHIFT,  SDL_SCANCODE_KP_MULTIPLY,
+        SDL_SCANCODE_LALT,   SDL_SCANCODE_SPACE, SDL_SCANCODE_CAPSLOCK};
+    for (int i = 0; i < 15; ++i)
+        map[bottom[i]] = static_cast<uint8_t>(44 + i);
+    for (int i = 0; i < 10; ++i)
+        map[SDL_SCANCODE_F1 + i] = static_cast<uint8_t>(59 + i);
+    map[SDL_SCANCODE_NUMLOCKCLEAR] = 69;
+    map[SDL_SCANCODE_SCROLLLOCK] = 70;
+    map[SDL_SCANCODE_KP_7] = 71;
+    map[SDL_SCANCODE_KP_8] = 72;
+    map[SDL_SCANCODE_KP_9] = 73;
+    map[SDL_SCANCODE_KP_MINUS] = 74;
+    map[SDL_SCANCODE_KP_4] = 75;
+    map[SDL_SCANCODE_KP_5] = 76;
+    map[SDL_SCANCODE_KP_6] = 77;
+    map[SDL_SCANCODE_KP_PLUS] = 78;
+    map[SDL_SCANCODE_KP_1] = 79;
+    map[SDL_SCANCODE_KP_2] = 80;
+    map[SDL_SCANCODE_KP_3] = 81;
+    map[SDL_SCANCODE_KP_0] = 82;
+    map[SDL_SCANCODE_KP_PERIOD] = 83;
+    map[SDL_SCANCODE_NONUSBACKSLASH] = 86;
+    map[SDL_SCANCODE_F11] = 87;
+    map[SDL_SCANCODE_F12] = 88;
+    map[SDL_SCANCODE_KP_ENTER] = 0x9C;
+    map[SDL_SCANCODE_RCTRL] = 0x9D;
+    map[SDL_SCANCODE_KP_DIVIDE] = 0xB5;
+    map[SDL_SCANCODE_PRINTSCREEN] = 0xB7;
+    map[SDL_SCANCODE_RALT] = 0xB8;
+    map[SDL_SCANCODE_PAUSE] = 0xC5;
+    map[SDL_SCANCODE_HOME] = 0xC7;
+    map[SDL_SCANCODE_UP] = 0xC8;
+    map[SDL_SCANCODE_PAGEUP] = 0xC9;
+    map[SDL_SCANCODE_LEFT] = 0xCB;
+    map[SDL_SCANCODE_RIGHT] = 0xCD;
+    map[SDL_SCANCODE_END] = 0xCF;
+    map[SDL_SCANCODE_DOWN] = 0xD0;
+    map[SDL_SCANCODE_PAGEDOWN] = 0xD1;
+    map[SDL_SCANCODE_INSERT] = 0xD2;
+    map[SDL_SCANCODE_DELETE] = 0xD3;
+    map[SDL_SCANCODE_LGUI] = 0xDB;
+    map[SDL_SCANCODE_RGUI] = 0xDC;
+    map[SDL_SCANCODE_APPLICATION] = 0xDD;
+    return map;
+}
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kKeyMap = MakeKeyMap();
+
+std::bitset<kCodes> keysDown;         // now, as the events tell
+std::bitset<kCodes> releasedPending;  // went up since the last look
+std::bitset<kCodes> keysHeld;         // as of the last look
+std::bitset<kCodes> keysReleased;
+
+struct FullscreenMouse {
+    bool active = false;
+    bool captured = false;
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+    bool leftDown = false;
+} mouse;
+
+void MoveBy(int dx, int dy) {
+    mouse.x = std::clamp(mouse.x + dx, 0, std::max(0, mouse.width - 1));
+    mouse.y = std::clamp(mouse.y + dy, 0, std::max(0, mouse.height - 1));
+}
+
+void OnKey(const SDL_KeyboardEvent& key) {
+    if (key.keysym.scancode < 0 || key.keysym.scancode >= SDL_NUM_SCANCODES) return;
+    int code = kKeyMap[key.keysym.scancode];
+    if (code == 0) return;
+    if (key.type == SDL_KEYDOWN) {
+        keysDown.set(code);
+    } else {
+        keysDown.reset(code);
+        releasedPending.set(code);
+    }
+}
+
+bool ForGameWindow(Uint32 windowId) {
+    return internal::gameWindow && windowId == SDL_GetWindowID(internal::gameWindow);
+}
+
+}  // namespace
+
+namespace internal {
+
+void PumpEvents() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                OnKey(event.key);
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouse.active) MoveBy(event.motion.xrel, event.motion.yrel);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                mouse.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
+                if (!mouse.leftDown && ForGameWindow(event.button.windowID))
+                    QueueWindowEvent(WindowEvent::LeftButtonReleased);
+                break;
+            case SDL_WINDOWEVENT:
+                if (!ForGameWindow(event.window.windowID)) break;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        QueueWindowEvent(WindowEvent::Activated);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        QueueWindowEvent(WindowEvent::Deactivated);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        QueueWindowEvent(WindowEvent::Minimised);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        QueueWindowEvent(WindowEvent::Restored);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        QueueWindowEvent(WindowEvent::Repaint);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        QueueWindowEvent(WindowEvent::Close);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_QUIT:
+                // A signal or the session ending asks the game to close like its window.
+                QueueWindowEvent(WindowEvent::Close);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void StartFullscreenMouse(int width, int height) {
+    mouse.active = true;
+    mouse.width = width;
+    mouse.height = height;
+    mouse.x = width / 2;
+    mouse.y = height / 2;
+    mouse.captured = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+}
+
+void StopFullscreenMouse() {
+    if (mouse.captured) SDL_SetRelativeMouseMode(SDL_FALSE);
+    mouse = FullscreenMouse{};
+}
+
+}  // namespace internal
+
+bool InitKeyboard() {
+    keysDown.reset();
+    releasedPending.reset();
+    keysHeld.reset();
+    keysReleased.reset();
+    return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+void ExamineKeyboard() {
+    internal::PumpEvents();
+    keysHeld = keysDown;
+    keysReleased = releasedPending;
+    releasedPending.reset();
+}
+
+bool KeyReleased(int scanCode) {
+    return scanCode > 0 && scanCode < kCodes && keysReleased.test(static_cast<size_t>(scanCode));
+}
+
+bool KeyHeld(int scanCode) {
+    return scanCode > 0 && scanCode < kCodes && keysHeld.test(static_cast<size_t>(scanCode));
+}
+
+bool InitMouse() {
+    return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+void ExamineMouse() {
+    internal::PumpEvents();
+    // Taken back after ReleaseMouse, once the game looks at the mouse again.
+    if (mouse.active && !mouse.captured) mouse.captured = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+}
+
+int MouseX() {
+    return mouse.x;
+}
+int MouseY() {
+    return mouse.y;
+}
+bool MouseLeftDown() {
+    return mouse.leftDown;
+}
+
+void ReleaseMouse() {
+    if (mouse.captured) SDL_SetRelativeMouseMode(SDL_FALSE);
+    mouse.captured = false;
+    mouse.leftDown = false;
+}
+
+void MoveMouse(int x, int y) {
+    if (mouse.active) {
+        mouse.x = std::clamp(x, 0, std::max(0, mouse.width - 1));
+        mouse.y = std::clamp(y, 0, std::max(0, mouse.height - 1));
+    }
+    if (SDL_Window* window =
+            internal::screen.window ? internal::screen.window : internal::gameWindow)
+        SDL_WarpMouseInWindow(window, x, y);
+    // The warp must not come back as motion that moves the summed position again.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+int WindowMouseX() {
+    int x = -1, y = -1;
+    if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return -1;
+    SDL_GetMouseState(&x, &y);
+    return x;
+}
+
+int WindowMouseY() {
+    int x = -1, y = -1;
+    if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return -1;
+    SDL_GetMouseState(&x, &y);
+    return y;
+}
+
+namespace testing {
+
+bool InjectKey(const std::string& keyName, bool down) {
+    SDL_Scancode code = SDL_GetScancodeFromName(keyName.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    return SDL_PushEvent(&event) == 1;
+}
+
+}  // namespace testing
+
+}  // namespace platform

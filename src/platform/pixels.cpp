@@ -1,0 +1,208 @@
+// Pixel work done on the CPU: PNG decoding, quality resizing on premultiplied pixels and
+// straight-alpha "over" blending onto transparent pictures.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/platform_internal.h"
+
+namespace platform::internal {
+
+namespace {
+
+// Largest picture accepted from a file: keeps a forged header from asking for gigabytes.
+constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
+
+// For each output index along one axis, the source indices and weights that make it.
+struct Taps {
+    std::vector<int> first;  // per output: offset into index/weight
+    std::vector<int> count;  // per output: number of taps
+    std::vector<int> index;
+    std::vector<float> weight;
+};
+
+Taps MakeTaps(int sourceSize, int targetSize, bool smooth) {
+    Taps taps;
+    taps.first.resize(targetSize);
+    taps.count.resize(targetSize);
+    const double scale = static_cast<double>(sourceSize) / targetSize;
+    for (int out = 0; out < targetSize; ++out) {
+        taps.first[out] = static_cast<int>(taps.index.size());
+        if (!smooth) {
+            int source = std::min(sourceSize - 1, static_cast<int>((out + 0.5) * scale));
+            taps.index.push_back(source);
+            taps.weight.push_back(1.0f);
+        } else if (scale > 1.0) {
+            // Shrinking: every source pixel counts by how much of it the output pixel covers.
+            double begin = out * scale, end = (out + 1) * scale;
+            int from = static_cast<int>(begin);
+            int to = std::min(sourceSize, static_cast<int>(std::ceil(end)));
+            for (int source = from; source < to; ++source) {
+                double cover = std::min<double>(end, source + 1) - std::max<double>(begin, source);
+                if (cover <= 0) continue;
+                taps.index.push_back(source);
+                taps.weight.push_back(static_cast<float>(cover / scale));
+            }
+        } else {
+            // Enlarging (or same size): linear between the two nearest source pixels.
+            double centre = (out + 0.5) * scale - 0.5;
+            int left = static_cast<int>(std::floor(centre));
+            float t = static_cast<float>(centre - left);
+            int a = std::clamp(left, 0, sourceSize - 1);
+            int b = std::clamp(left + 1, 0, sourceSize - 1);
+            taps.index.push_back(a);
+            taps.weight.push_back(1.0f - t);
+            taps.index.push_back(b);
+            taps.weight.push_back(t);
+        }
+        taps.count[out] = static_cast<int>(taps.index.size()) - taps.first[out];
+    }
+    return taps;
+}
+
+}  // namespace
+
+bool DecodePng(const void* data, size_t size, Picture& out) {
+    out = Picture{};
+    if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    if (image.width == 0 || image.height == 0 || int64_t{image.width} * image.height > kMaxPixels) {
+        png_image_free(&image);
+        return false;
+    }
+    // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
+    image.format = PNG_FORMAT_BGRA;
+    Picture picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    out = std::move(picture);
+    return true;
+}
+
+Picture Resample(const Picture& source, int width, int height, bool smooth) {
+    Picture result;
+    if (source.Empty() || width <= 0 || height <= 0) return result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<size_t>(width) * height);
+    if (width == source.width && height == source.height) {
+        result.pixels = source.pixels;
+        return result;
+    }
+    const int sw = source.width, sh = source.height;
+    Taps across = MakeTaps(sw, width, smooth);
+    Taps down = MakeTaps(sh, height, smooth);
+
+    // Premultiplied source, then a horizontal pass, then a vertical one.
+    std::vector<float> premultiplied(static_cast<size_t>(sw) * sh * 4);
+    for (size_t i = 0; i < source.pixels.size(); ++i) {
+        uint32_t p = source.pixels[i];
+        float a = static_cast<float>(p >> 24);
+        float k = a / 255.0f;
+        premultiplied[i * 4 + 0] = static_cast<float>((p >> 16) & 0xFF) * k;
+        premultiplied[i * 4 + 1] = static_cast<float>((p >> 8) & 0xFF) * k;
+        premultiplied[i * 4 + 2] = static_cast<float>(p & 0xFF) * k;
+        premultiplied[i * 4 + 3] = a;
+    }
+    std::vector<float> wide(static_cast<size_t>(width) * sh * 4);
+    for (int y = 0; y < sh; ++y) {
+        const float* row = &premultiplied[static_cast<size_t>(y) * sw * 4];
+        float* out = &wide[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int t = 0; t < across.count[x]; ++t) {
+                const float* p = row + across.index[across.first[x] + t] * 4;
+                float w = across.weight[across.first[x] + t];
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += p[c] * w;
+            }
+            std::memcpy(out + x * 4, sum, sizeof sum);
+        }
+    }
+    std::vector<float> sum(static_cast<size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int t = 0; t < down.count[y]; ++t) {
+            const float* row =
+                &wide[static_cast<size_t>(down.index[down.first[y] + t]) * width * 4];
+            float w = down.weight[down.first[y] + t];
+            for (int i = 0; i < width * 4; ++i)
+                sum[i] += row[i] * w;
+        }
+        uint32_t* out = result.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const float* p = &sum[static_cast<size_t>(x) * 4];
+            int a = std::clamp(static_cast<int>(std::lround(p[3])), 0, 255);
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            float k = 255.0f / p[3];
+            auto channel = [&](float v) {
+                return static_cast<uint32_t>(
+                    std::clamp(static_cast<int>(std::lround(v * k)), 0, 255));
+            };
+            out[x] = static_cast<uint32_t>(a) << 24 | channel(p[0]) << 16 | channel(p[1]) << 8 |
+                     channel(p[2]);
+        }
+    }
+    return result;
+}
+
+void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity) {
+    opacity = std::clamp(opacity, 0, 255);
+    if (opacity == 0 || source.Empty() || target.Empty()) return;
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(target.width, x + source.width);
+    const int bottom = std::min(target.height, y + source.height);
+    for (int ty = top; ty < bottom; ++ty) {
+        const uint32_t* from = source.Row(ty - y) + (left - x);
+        uint32_t* to = target.Row(ty) + left;
+        for (int tx = left; tx < right; ++tx, ++from, ++to) {
+            uint32_t s = *from;
+            uint32_t sa = (s >> 24) * static_cast<uint32_t>(opacity);
+            sa = (sa + 127) / 255;
+            if (sa == 0) continue;
+            if (sa == 255) {
+                *to = s | 0xFF000000u;
+                continue;
+            }
+            uint32_t d = *to;
+            uint32_t da = d >> 24;
+            // "Over" in straight alpha: weights sa*255 for the source, da*(255-sa) for what
+            // shows through, so a transparent target takes the source colour unchanged.
+            uint32_t keep = da * (255 - sa);
+            uint32_t total = sa * 255 + keep;
+            auto mix = [&](int shift) {
+                uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                return ((sc * sa * 255 + dc * keep + total / 2) / total) << shift;
+            };
+            uint32_t outA = (total + 127) / 255;
+            *to = outA << 24 | mix(16) | mix(8) | mix(0);
+        }
+    }
+}
+
+bool IsOpaque(const Picture& picture) {
+    for (uint32_t p : picture.pixels)
+        if ((p >> 24) != 0xFF) return false;
+    return true;
+}
+
+SDL_Surface* SurfaceView(Picture& picture) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
+                                              32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace platform::internal

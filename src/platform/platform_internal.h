@@ -1,0 +1,82 @@
+// State and helpers shared by the SDL-backed parts of the platform layer. Private to
+// src/platform: nothing outside this folder includes it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace platform::internal {
+
+// Pixels in straight (not premultiplied) alpha, 0xAARRGGBB per pixel, rows packed.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+    const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+};
+
+// A PNG decoded with libpng keeping its alpha; false for anything that is not a PNG.
+bool DecodePng(const void* data, size_t size, Picture& out);
+// Resizes on premultiplied pixels: area averaging when shrinking (crisp at any factor, no
+// dark fringes next to transparent pixels), linear when enlarging; nearest when !smooth.
+Picture Resample(const Picture& source, int width, int height, bool smooth);
+// Alpha-blends `source` (straight alpha, colour alpha scaled by `opacity` 0..255) onto
+// `target` at (x, y), with the "over" operator on both colour and alpha, clipped.
+void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity = 255);
+bool IsOpaque(const Picture& picture);
+// A surface that borrows the picture's pixels (free it with SDL_FreeSurface).
+SDL_Surface* SurfaceView(Picture& picture);
+
+// The natural pixels of a sprite, for drawing onto it; null for no sprite. After changing
+// them call SpriteChanged so the drawn copy is made again.
+Picture* SpritePicture(SpriteId id);
+void SpriteChanged(SpriteId id);
+// Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
+SpriteId StoreSprite(SpriteId id, Picture picture);
+
+// The pixels of an off-screen image; null for none.
+const Picture* ImagePicture(ImageId image);
+
+// The screen and the window it lives in.
+struct ScreenData {
+    SDL_Window* window = nullptr;
+    bool ownsWindow = false;  // full screen makes its own window
+    bool fullscreen = false;
+    SDL_Renderer* renderer = nullptr;
+    std::string rendererName;
+    int width = 0;
+    int height = 0;
+    bool smooth = true;
+};
+extern ScreenData screen;
+extern SDL_Window* gameWindow;  // window opened by OpenGameWindow, or null
+
+// True while a video driver without a window manager runs (dummy, offscreen): there the
+// window always counts as focused, so a headless run takes the same road as a real one.
+bool HeadlessVideo();
+
+// Reads every pending SDL event into the keyboard, mouse and window-event state.
+void PumpEvents();
+void QueueWindowEvent(WindowEvent event);
+void DiscardWindowEvents();
+// Mouse set-up when a full-screen screen opens or closes.
+void StartFullscreenMouse(int width, int height);
+void StopFullscreenMouse();
+
+// Teardown of each part, in the order Shutdown calls them.
+void ShutdownSound();
+void DestroyAllSprites();
+void DestroyAllImages();
+void ShutdownFonts();
+void ShutdownWindow();
+
+}  // namespace platform::internal

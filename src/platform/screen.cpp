@@ -1,0 +1,218 @@
+// The game screen over an SDL renderer: opening it full screen or in the game window,
+// choosing the renderer that suits the machine, holding the frame rate, the activity test.
+#include "platform/screen.h"
+
+#include <SDL_ttf.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace internal {
+ScreenData screen;
+
+bool HeadlessVideo() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+}  // namespace internal
+
+using internal::screen;
+
+namespace {
+
+int frameRate = 0;
+uint64_t nextFrame = 0;  // performance-counter time the next presentation is due
+
+// Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
+// plain software renderer, so the software renderer is the better choice there.
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+std::string CurrentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The accelerated renderer on a machine with a real GPU; the software renderer writing
+// straight to the window (no OpenGL in between) under Xvfb, on CPU-only GL or headless.
+SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool userChose = chosen && chosen[0];
+    if (!internal::HeadlessVideo()) {
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, userChose ? 0 : SDL_RENDERER_ACCELERATED);
+        if (renderer) {
+            SDL_RendererInfo info;
+            SDL_GetRendererInfo(renderer, &info);
+            name = info.name;
+            std::string gl;
+            if (std::strncmp(info.name, "opengl", 6) == 0) gl = CurrentGlRenderer();
+            if (!gl.empty()) name += " (" + gl + ")";
+            if (userChose || !IsSoftwareRasteriser(gl)) return renderer;
+            SDL_DestroyRenderer(renderer);
+        }
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) name = "software";
+    return renderer;
+}
+
+bool AttachRenderer(SDL_Window* window) {
+    screen.renderer = CreateRenderer(window, screen.rendererName);
+    if (!screen.renderer) return false;
+    SDL_GetRendererOutputSize(screen.renderer, &screen.width, &screen.height);
+    screen.window = window;
+    screen.smooth = true;
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    nextFrame = 0;
+    return true;
+}
+
+void WaitForNextFrame() {
+    if (frameRate <= 0) return;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t period = frequency / static_cast<uint64_t>(frameRate);
+    uint64_t now = SDL_GetPerformanceCounter();
+    // After a stall (or the first frame) the rhythm starts afresh instead of racing to
+    // catch up on frames that were never shown.
+    if (nextFrame == 0 || now > nextFrame + period) nextFrame = now;
+    if (now < nextFrame) {
+        // Sleep to just short of the moment, then spin the last fraction of a millisecond:
+        // neither presentation vsync nor a plain sleep holds 60 per second on every driver.
+        const uint64_t margin = frequency / 5000;  // 0.2 ms
+        uint64_t left = nextFrame - now;
+        if (left > margin) {
+            uint64_t nanoseconds = (left - margin) * 1000000000ull / frequency;
+            struct timespec pause {
+                static_cast<time_t>(nanoseconds / 1000000000ull),
+                    static_cast<long>(nanoseconds % 1000000000ull)
+            };
+            nanosleep(&pause, nullptr);
+        }
+        while (SDL_GetPerformanceCounter() < nextFrame) {
+        }
+    }
+    nextFrame += period;
+}
+
+}  // namespace
+
+bool InitSprite() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit()) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    return true;
+}
+
+bool OpenFullscreenScreen(int width, int height, const std::string& title) {
+    CloseScreen();
+    if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_FULLSCREEN);
+    if (!window) return false;
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest)) SDL_SetWindowDisplayMode(window, &closest);
+    if (!AttachRenderer(window)) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    screen.ownsWindow = true;
+    screen.fullscreen = true;
+    internal::StartFullscreenMouse(screen.width, screen.height);
+    return true;
+}
+
+bool OpenWindowedScreen() {
+    CloseScreen();
+    if (!internal::gameWindow) return false;
+    if (!AttachRenderer(internal::gameWindow)) return false;
+    screen.ownsWindow = false;
+    screen.fullscreen = false;
+    return true;
+}
+
+void CloseScreen() {
+    internal::DestroyAllSprites();
+    if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
+    if (screen.fullscreen) internal::StopFullscreenMouse();
+    if (screen.ownsWindow && screen.window) SDL_DestroyWindow(screen.window);
+    screen = internal::ScreenData{};
+}
+
+bool ScreenIsOpen() {
+    return screen.renderer != nullptr;
+}
+
+void SetFrameRate(int framesPerSecond) {
+    frameRate = framesPerSecond > 0 ? framesPerSecond : 0;
+    nextFrame = 0;
+}
+
+void FlipBuffers() {
+    internal::PumpEvents();
+    // Full screen has no window events for the game: they are dropped unread.
+    if (screen.fullscreen) internal::DiscardWindowEvents();
+    if (!screen.renderer) return;
+    SDL_RenderPresent(screen.renderer);
+    WaitForNextFrame();
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+}
+
+bool ScreenIsActive() {
+    if (!screen.renderer || !screen.window) return false;
+    Uint32 flags = SDL_GetWindowFlags(screen.window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+    if (internal::HeadlessVideo()) return true;
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SetBilinearFiltering(bool on) {
+    screen.smooth = on;
+}
+
+int DesktopWidth() {
+    SDL_DisplayMode mode;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : 0;
+}
+
+int DesktopHeight() {
+    SDL_DisplayMode mode;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
+}
+
+int DisplayCount() {
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 0;
+}
+
+int DisplayDpi() {
+    float vertical = 0;
+    // Xvfb and the dummy driver report none; 96 is what the game is laid out for.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) == 0 &&
+        vertical >= 48 && vertical <= 480)
+        return static_cast<int>(std::lround(vertical));
+    return 96;
+}
+
+std::string RendererName() {
+    return screen.rendererName;
+}
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+// Sprites: natural-size pixels kept on the CPU, drawn through a texture made lazily at
+// the zoomed size, so the per-frame work is a plain unscaled copy.
+#include "platform/sprite.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+using internal::Picture;
+using internal::screen;
+
+namespace {
+
+// Sides beyond this are refused: no picture of the game comes near it.
+constexpr int kMaxSide = 16384;
+constexpr SpriteId kFirstHandle = 1000;
+
+struct Sprite {
+    Picture picture;
+    int zoomWidth = -1;  // -1: natural size
+    int zoomHeight = -1;
+    SDL_Texture* texture = nullptr;
+    bool textureSmooth = true;
+    bool opaque = false;  // every pixel of the texture is fully opaque
+
+    int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
+    int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
+    void DropTexture() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+};
+
+std::unordered_map<SpriteId, Sprite> sprites;
+SpriteId nextHandle = kFirstHandle;  // never reused, so a stale handle finds nothing
+
+Sprite* Find(SpriteId id) {
+    auto found = sprites.find(id);
+    return found == sprites.end() ? nullptr : &found->second;
+}
+
+SpriteId Slot(SpriteId id) {
+    if (id == kNewSprite) return nextHandle++;
+    if (id >= 0 && id <= kMaxFixedSprite) return id;
+    if (id >= kFirstHandle && id < nextHandle) return id;
+    return kNoSprite;
+}
+
+bool SizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+SDL_Texture* TextureFor(Sprite& sprite) {
+    if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
+    if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
+    sprite.DropTexture();
+    Picture scaled;
+    const Picture* pixels = &sprite.picture;
+    if (sprite.Width() != sprite.picture.width || sprite.Height() != sprite.picture.height) {
+        scaled = internal::Resample(sprite.picture, sprite.Width(), sprite.Height(), screen.smooth);
+        pixels = &scaled;
+    }
+    sprite.texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
+    if (!sprite.texture) return nullptr;
+    SDL_UpdateTexture(sprite.texture, nullptr, pixels->pixels.data(), pixels->width * 4);
+    sprite.textureSmooth = screen.smooth;
+    sprite.opaque = internal::IsOpaque(*pixels);
+    return sprite.texture;
+}
+
+void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
+    Sprite* sprite = Find(id);
+    if (!sprite || intensity <= 0) return;
+    SDL_Texture* texture = TextureFor(*sprite);
+    if (!texture) return;
+    intensity = std::min(intensity, 255);
+    // A fully opaque sprite at full intensity looks the same copied as blended, and the
+    // copy is much cheaper in the software renderer.
+    bool needsBlend = blend && (!sprite->opaque || intensity < 255);
+    SDL_SetTextureBlendMode(texture, needsBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(needsBlend ? intensity : 255));
+    SDL_Rect target{x, y, sprite->Width(), sprite->Height()};
+    SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
+}
+
+}  // namespace
+
+namespace internal {
+
+Picture* SpritePicture(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite ? &sprite->picture : nullptr;
+}
+
+void SpriteChanged(SpriteId id) {
+    if (Sprite* sprite = Find(id)) sprite->DropTexture();
+}
+
+SpriteId StoreSprite(SpriteId id, Picture picture) {
+    SpriteId slot = Slot(id);
+    if (slot == kNoSprite) return kNoSprite;
+    if (!SizeAllowed(picture.width, picture.height)) {
+        FreeSprite(slot);
+        return kNoSprite;
+    }
+    FreeSprite(slot);
+    sprites[slot].picture = std::move(picture);
+    return slot;
+}
+
+void DestroyAllSprites() {
+    for (auto& [id, sprite] : sprites)
+        sprite.DropTexture();
+    sprites.clear();
+}
+
+}  // namespace internal
+
+SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
+    Picture picture;
+    if (!internal::DecodePng(data, size, picture)) {
+        // The number is left empty, as after any failed creation.
+        if (id >= 0) FreeSprite(id);
+        return kNoSprite;
+    }
+    return internal::StoreSprite(id, std::move(picture));
+}
+
+SpriteId CreateSprite(SpriteId id, int width, int height) {
+    if (!SizeAllowed(width, height)) return kNoSprite;
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<size_t>(width) * height, 0u);
+    return internal::StoreSprite(id, std::move(picture));
+}
+
+SpriteId CopySprite(SpriteId from, SpriteId to) {
+    Sprite* source = Find(from);
+    if (!source) return kNoSprite;
+    if (from == to) return to;
+    Picture copy = source->picture;
+    int zoomWidth = source->zoomWidth, zoomHeight = source->zoomHeight;
+    SpriteId slot = internal::StoreSprite(to, std::move(copy));
+    if (Sprite* target = Find(slot)) {
+        target->zoomWidth = zoomWidth;
+        target->zoomHeight = zoomHeight;
+    }
+    return slot;
+}
+
+void FreeSprite(SpriteId id) {
+    auto found = sprites.find(id);
+    if (found == sprites.end()) return;
+    found->second.DropTexture();
+    sprites.erase(found);
+}
+
+bool SpriteExists(SpriteId id) {
+    return Find(id) != nullptr;
+}
+
+void ZoomSprite(SpriteId id, int width, int height) {
+    Sprite* sprite = Find(id);
+    if (!sprite) return;
+    int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
+    int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
+    if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
+    sprite->zoomWidth = newWidth;
+    sprite->zoomHeight = newHeight;
+    sprite->DropTexture();
+}
+
+int SpriteWidth(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite ? sprite->Width() : 0;
+}
+
+int SpriteHeight(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite ? sprite->Height() : 0;
+}
+
+void DisplaySprite(SpriteId id, int x, int y) {
+    Draw(id, x, y, 255, false);
+}
+
+void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
+    Draw(id, x, y, intensity, true);
+}
+
+SpriteId GrabScreen(SpriteId id) {
+    if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
+    Picture picture;
+    picture.width = screen.width;
+    picture.height = screen.height;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             picture.pixels.data(), picture.width * 4) != 0)
+        return kNoSprite;
+    // The screen has no transparency, whatever the back buffer keeps in its alpha bits.
+    for (uint32_t& pixel : picture.pixels)
+        pixel |= 0xFF000000u;
+    return internal::StoreSprite(id, std::move(picture));
+}
+
+bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
+    Sprite* sprite = Find(id);
+    if (!sprite || path.empty()) return false;
+    SDL_Surface* view = internal::SurfaceView(sprite->picture);
+    if (!view) return false;
+    // Opaque pictures (screenshots) go out as plain 24-bit files every viewer reads.
+    SDL_Surface* output = view;
+    if (internal::IsOpaque(sprite->picture))
+        output = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_BGR24, 0);
+    // Written beside the target and renamed over it, so a failed save leaves no torn file.
+    std::string sibling = path + ".part";
+    bool saved = output && SDL_SaveBMP(output, sibling.c_str()) == 0;
+    if (output && output != view) SDL_FreeSurface(output);
+    SDL_FreeSurface(view);
+    if (saved) saved = std::rename(sibling.c_str(), path.c_str()) == 0;
+    if (!saved) std::remove(sibling.c_str());
+    return saved;
+}
+
+uint32_t SpritePixel(SpriteId id, int x, int y) {
+    Sprite* sprite = Find(id);
+    if (!sprite || x < 0 || y < 0 || x >= sprite->picture.width || y >= sprite->picture.height)
+        return 0;
+    return sprite->picture.Row(y)[x];
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// The game window (framed or borderless), its events as the game names them, the window
+// cursor and message boxes.
+#include "platform/window.h"
+
+#include <cstdio>
+#include <deque>
+#include <unordered_map>
+
+#include "platform/cursor_file.h"
+#include "platform/platform_internal.h"
+#include "platform/screen.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace internal {
+SDL_Window* gameWindow = nullptr;
+}  // namespace internal
+
+namespace {
+
+std::deque<WindowEvent> events;
+std::unordered_map<CursorId, SDL_Cursor*> cursors;
+CursorId nextCursor = 1;
+
+}  // namespace
+
+namespace internal {
+
+void QueueWindowEvent(WindowEvent event) {
+    // A window flooded with events (a stuck input device) must not grow this forever.
+    if (events.size() < 4096) events.push_back(event);
+}
+
+void DiscardWindowEvents() {
+    events.clear();
+}
+
+void ShutdownWindow() {
+    CloseGameWindow();
+    for (auto& [id, cursor] : cursors)
+        SDL_FreeCursor(cursor);
+    cursors.clear();
+}
+
+}  // namespace internal
+
+bool OpenGameWindow(int width, int height, const std::string& title, WindowStyle style) {
+    CloseGameWindow();
+    if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (style == WindowStyle::Borderless) flags |= SDL_WINDOW_BORDERLESS;
+    internal::gameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, width, height, flags);
+    events.clear();
+    return internal::gameWindow != nullptr;
+}
+
+void CloseGameWindow() {
+    if (!internal::gameWindow) return;
+    // The screen inside the window goes with it.
+    if (internal::screen.window == internal::gameWindow) CloseScreen();
+    SDL_DestroyWindow(internal::gameWindow);
+    internal::gameWindow = nullptr;
+    events.clear();
+}
+
+bool GameWindowIsOpen() {
+    return internal::gameWindow != nullptr;
+}
+
+void ShowGameWindow() {
+    if (!internal::gameWindow) return;
+    SDL_RestoreWindow(internal::gameWindow);
+    SDL_ShowWindow(internal::gameWindow);
+}
+
+void ActivateGameWindow() {
+    if (internal::gameWindow) SDL_RaiseWindow(internal::gameWindow);
+}
+
+void MinimiseGameWindow() {
+    if (internal::gameWindow) SDL_MinimizeWindow(internal::gameWindow);
+}
+
+WindowEvent NextWindowEvent() {
+    internal::PumpEvents();
+    if (events.empty()) return WindowEvent::None;
+    WindowEvent event = events.front();
+    events.pop_front();
+    return event;
+}
+
+CursorId LoadCursorFile(const std::string& path) {
+    std::string bytes;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !ReadWholeFile(path, bytes)) return 0;
+    internal::CursorImage image;
+    if (!internal::DecodeCursorFile(bytes.data(), bytes.size(), image)) return 0;
+    SDL_Surface* surface = internal::SurfaceView(image.picture);
+    if (!surface) return 0;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) return 0;
+    CursorId id = nextCursor++;
+    cursors[id] = cursor;
+    return id;
+}
+
+void SetWindowCursor(CursorId cursor) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    auto found = cursors.find(cursor);
+    SDL_SetCursor(found != cursors.end() ? found->second : SDL_GetDefaultCursor());
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    // Also on stderr: without a display the box cannot appear, and the player of a
+    // terminal session should still learn why the game stopped.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    SDL_Window* parent = internal::screen.window ? internal::screen.window : internal::gameWindow;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent) != 0 &&
+        parent)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+}  // namespace platform
