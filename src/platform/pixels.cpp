@@ -35,16 +35,22 @@ Taps MakeTaps(int sourceSize, int targetSize, bool smooth) {
             taps.index.push_back(source);
             taps.weight.push_back(1.0f);
         } else if (scale > 1.0) {
-            // Shrinking: every source pixel counts by how much of it the output pixel covers.
-            double begin = out * scale, end = (out + 1) * scale;
-            int from = static_cast<int>(begin);
-            int to = std::min(sourceSize, static_cast<int>(std::ceil(end)));
+            // Shrinking: a tent filter stretched to the scale. Plain area averaging lets fine
+            // detail (one-pixel lines on a 512-px card) beat against the pixel grid.
+            double centre = (out + 0.5) * scale;
+            int from = std::max(0, static_cast<int>(std::floor(centre - scale)));
+            int to = std::min(sourceSize, static_cast<int>(std::ceil(centre + scale)));
+            double total = 0;
+            size_t start = taps.index.size();
             for (int source = from; source < to; ++source) {
-                double cover = std::min<double>(end, source + 1) - std::max<double>(begin, source);
-                if (cover <= 0) continue;
+                double weight = 1.0 - std::abs((source + 0.5 - centre) / scale);
+                if (weight <= 0) continue;
                 taps.index.push_back(source);
-                taps.weight.push_back(static_cast<float>(cover / scale));
+                taps.weight.push_back(static_cast<float>(weight));
+                total += weight;
             }
+            for (size_t i = start; i < taps.weight.size(); ++i)
+                taps.weight[i] = static_cast<float>(taps.weight[i] / total);
         } else {
             // Enlarging (or same size): linear between the two nearest source pixels.
             double centre = (out + 0.5) * scale - 0.5;

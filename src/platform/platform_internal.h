@@ -26,8 +26,9 @@ struct Picture {
 
 // A PNG decoded with libpng keeping its alpha; false for anything that is not a PNG.
 bool DecodePng(const void* data, size_t size, Picture& out);
-// Resizes on premultiplied pixels: area averaging when shrinking (crisp at any factor, no
-// dark fringes next to transparent pixels), linear when enlarging; nearest when !smooth.
+// Resizes on premultiplied pixels: a tent filter scaled to the factor when shrinking
+// (smooth at any factor, no dark fringes next to transparent pixels), linear when enlarging;
+// nearest when !smooth.
 Picture Resample(const Picture& source, int width, int height, bool smooth);
 // Alpha-blends `source` (straight alpha, colour alpha scaled by `opacity` 0..255) onto
 // `target` at (x, y), with the "over" operator on both colour and alpha, clipped.

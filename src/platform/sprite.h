@@ -19,7 +19,7 @@ bool SpriteExists(SpriteId id);
 
 // Sets the drawn size; ZoomSprite(id, -1, -1) returns to the natural size.
 void ZoomSprite(SpriteId id, int width, int height);
-int SpriteWidth(SpriteId id);   // current (zoomed) size; 0 for no sprite
+int SpriteWidth(SpriteId id);  // current (zoomed) size; 0 for no sprite
 int SpriteHeight(SpriteId id);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with

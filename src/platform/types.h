@@ -13,9 +13,9 @@ constexpr SpriteId kNoSprite = -1;
 constexpr SpriteId kNewSprite = -2;
 constexpr SpriteId kMaxFixedSprite = 255;
 
-using ImageId = int32_t;  // off-screen images, always handles; 0 = none
-using FontId = int32_t;   // font slots 0..31
-using SoundId = int32_t;  // sound slots 0..31
+using ImageId = int32_t;    // off-screen images, always handles; 0 = none
+using FontId = int32_t;     // font slots 0..31
+using SoundId = int32_t;    // sound slots 0..31
 using ChannelId = int32_t;  // playing channel handle; 0 = none
 using CursorId = int32_t;   // loaded cursor handle; 0 = none
 

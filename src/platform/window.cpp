@@ -10,6 +10,7 @@
 #include "platform/platform_internal.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/testing.h"
 
 namespace platform {
 
@@ -20,7 +21,11 @@ SDL_Window* gameWindow = nullptr;
 namespace {
 
 std::deque<WindowEvent> events;
-std::unordered_map<CursorId, SDL_Cursor*> cursors;
+struct LoadedCursor {
+    SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+};
+std::unordered_map<CursorId, LoadedCursor> cursors;
 CursorId nextCursor = 1;
 
 }  // namespace
@@ -38,8 +43,8 @@ void DiscardWindowEvents() {
 
 void ShutdownWindow() {
     CloseGameWindow();
-    for (auto& [id, cursor] : cursors)
-        SDL_FreeCursor(cursor);
+    for (auto& [id, loaded] : cursors)
+        if (loaded.cursor) SDL_FreeCursor(loaded.cursor);
     cursors.clear();
 }
 
@@ -98,18 +103,21 @@ CursorId LoadCursorFile(const std::string& path) {
     if (!internal::DecodeCursorFile(bytes.data(), bytes.size(), image)) return 0;
     SDL_Surface* surface = internal::SurfaceView(image.picture);
     if (!surface) return 0;
+    // A driver without cursors (the dummy one) still gets a handle, so a headless run
+    // takes the same road through the game as one with a display.
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
     SDL_FreeSurface(surface);
-    if (!cursor) return 0;
+    if (!cursor && !internal::HeadlessVideo()) return 0;
     CursorId id = nextCursor++;
-    cursors[id] = cursor;
+    cursors[id] = {cursor, image.picture.width, image.picture.height, image.hotX, image.hotY};
     return id;
 }
 
 void SetWindowCursor(CursorId cursor) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     auto found = cursors.find(cursor);
-    SDL_SetCursor(found != cursors.end() ? found->second : SDL_GetDefaultCursor());
+    SDL_Cursor* shown = found != cursors.end() ? found->second.cursor : nullptr;
+    SDL_SetCursor(shown ? shown : SDL_GetDefaultCursor());
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
@@ -121,5 +129,17 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
         parent)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
+
+namespace testing {
+bool CursorShape(CursorId cursor, int& width, int& height, int& hotX, int& hotY) {
+    auto found = cursors.find(cursor);
+    if (found == cursors.end()) return false;
+    width = found->second.width;
+    height = found->second.height;
+    hotX = found->second.hotX;
+    hotY = found->second.hotY;
+    return true;
+}
+}  // namespace testing
 
 }  // namespace platform

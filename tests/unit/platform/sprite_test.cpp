@@ -1,0 +1,252 @@
+// Sprites on a headless screen: opaque and alpha display with intensity, zoom sizes and
+// quality, copies, the screen grab and the BMP it is saved as.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "test_pictures.h"
+
+namespace {
+
+using namespace test_pictures;
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+class Screen : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(platform::InitSprite()); }
+    void SetUp() override {
+        ASSERT_TRUE(
+            platform::OpenGameWindow(kWidth, kHeight, "test", platform::WindowStyle::Borderless));
+        ASSERT_TRUE(platform::OpenWindowedScreen());
+    }
+    void TearDown() override {
+        platform::CloseScreen();
+        platform::CloseGameWindow();
+    }
+    static platform::SpriteId Make(platform::SpriteId id, const Pixels& pixels) {
+        std::string png = MakePng(pixels);
+        return platform::CreateSpriteFromPng(id, png.data(), png.size());
+    }
+    // The frame drawn so far, read back through a grab.
+    static Pixels Grab() {
+        Pixels out = Filled(kWidth, kHeight, 0);
+        platform::SpriteId grab = platform::GrabScreen(250);
+        EXPECT_EQ(grab, 250);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                out.argb[y * kWidth + x] = platform::SpritePixel(250, x, y);
+        return out;
+    }
+    static void Background(uint32_t argb) {
+        Make(100, Filled(kWidth, kHeight, argb));
+        platform::DisplaySprite(100, 0, 0);
+    }
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+};
+
+TEST_F(Screen, OpensAtTheWindowSize) {
+    EXPECT_TRUE(platform::ScreenIsOpen());
+    EXPECT_FALSE(platform::RendererName().empty());
+    Pixels frame = Grab();
+    EXPECT_EQ(frame.width, kWidth);
+    EXPECT_EQ(frame.At(0, 0), 0xFF000000u);  // a fresh back buffer is black
+}
+
+struct BlendCase {
+    int alpha;
+    int intensity;
+};
+
+TEST_F(Screen, TransparentDisplayBlendsByAlphaTimesIntensity) {
+    const BlendCase cases[] = {{255, 255}, {128, 255}, {255, 128}, {128, 128},
+                               {255, 0},   {0, 255},   {64, 200}};
+    for (const BlendCase& c : cases) {
+        Background(kRed);
+        Make(1, Filled(20, 20, static_cast<uint32_t>(c.alpha) << 24 | 0x00FFFFFFu));
+        platform::DisplayTransparentSprite(1, 30, 40, c.intensity);
+        Pixels frame = Grab();
+        int weight = c.alpha * c.intensity / 255;  // of white over red
+        EXPECT_NEAR(Red(frame.At(35, 45)), 255, 3);
+        EXPECT_NEAR(Green(frame.At(35, 45)), weight, 3) << c.alpha << " " << c.intensity;
+        EXPECT_NEAR(Blue(frame.At(35, 45)), weight, 3) << c.alpha << " " << c.intensity;
+        EXPECT_EQ(frame.At(29, 45), frame.At(0, 0));  // nothing outside the sprite
+        EXPECT_EQ(frame.At(50, 45), frame.At(0, 0));
+        platform::FlipBuffers();
+    }
+}
+
+TEST_F(Screen, OpaqueDisplayIgnoresAlpha) {
+    Background(kRed);
+    Make(1, Filled(10, 10, 0x2000FF00u));  // green, nearly transparent
+    platform::DisplaySprite(1, 0, 0);
+    Pixels frame = Grab();
+    EXPECT_EQ(frame.At(5, 5) & 0x00FFFFFFu, 0x0000FF00u);
+}
+
+TEST_F(Screen, ZoomSetsTheDrawnSize) {
+    Make(1, Filled(512, 256, kWhite));
+    EXPECT_EQ(platform::SpriteWidth(1), 512);
+    platform::ZoomSprite(1, 110, 55);
+    EXPECT_EQ(platform::SpriteWidth(1), 110);
+    EXPECT_EQ(platform::SpriteHeight(1), 55);
+    platform::DisplaySprite(1, 10, 20);
+    Pixels frame = Grab();
+    EXPECT_EQ(frame.At(10, 20), kWhite);
+    EXPECT_EQ(frame.At(119, 74), kWhite);
+    EXPECT_EQ(frame.At(120, 74), 0xFF000000u);
+    EXPECT_EQ(frame.At(119, 75), 0xFF000000u);
+    EXPECT_EQ(frame.At(9, 20), 0xFF000000u);
+    platform::ZoomSprite(1, -1, -1);
+    EXPECT_EQ(platform::SpriteWidth(1), 512);
+    EXPECT_EQ(platform::SpriteHeight(1), 256);
+    EXPECT_EQ(platform::SpriteWidth(77), 0);  // no sprite
+}
+
+// A 512-px card face of one-pixel stripes zoomed to 110 px: a proper filter gives even
+// grey, while plain bilinear sampling would pick up stripes (moiré).
+TEST_F(Screen, ZoomDownIsSmooth) {
+    Pixels stripes = Filled(512, 512, 0);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            stripes.argb[y * 512 + x] = (x % 2) ? kWhite : 0xFF000000u;
+    Make(1, stripes);
+    platform::ZoomSprite(1, 110, 110);
+    platform::DisplaySprite(1, 0, 0);
+    Pixels frame = Grab();
+    for (int x = 1; x < 109; ++x)
+        EXPECT_NEAR(Green(frame.At(x, 50)), 128, 12) << x;
+}
+
+// White card on a transparent surround (whose hidden colour is black), zoomed down and
+// drawn on white: the soft edge must stay white, not turn grey.
+TEST_F(Screen, ZoomKeepsEdgesNextToTransparencyClean) {
+    Pixels card = Filled(512, 512, 0x00000000u);
+    for (int y = 128; y < 384; ++y)
+        for (int x = 128; x < 384; ++x)
+            card.argb[y * 512 + x] = kWhite;
+    Make(1, card);
+    platform::ZoomSprite(1, 75, 75);
+    Background(kWhite);
+    platform::DisplayTransparentSprite(1, 0, 0);
+    Pixels frame = Grab();
+    // The renderer's own blending may round white down a step or two; a dark fringe from
+    // filtering the hidden black would show as far less.
+    for (int x = 0; x < 75; ++x)
+        EXPECT_GE(Green(frame.At(x, 37)), 250) << x;
+}
+
+TEST_F(Screen, CopyKeepsPixelsAlphaAndZoom) {
+    Pixels gradient = Filled(16, 4, 0);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 4; ++y)
+            gradient.argb[y * 16 + x] = static_cast<uint32_t>(x * 17) << 24 | 0x00336699u;
+    ASSERT_EQ(Make(9, gradient), 9);
+    platform::ZoomSprite(9, 32, 8);
+    ASSERT_EQ(platform::CopySprite(9, 8), 8);
+    EXPECT_EQ(platform::SpriteWidth(8), 32);
+    EXPECT_EQ(platform::SpriteHeight(8), 8);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(platform::SpritePixel(8, x, 2), gradient.At(x, 2));
+    platform::SpriteId handle = platform::CopySprite(9, platform::kNewSprite);
+    EXPECT_GT(handle, platform::kMaxFixedSprite);
+    EXPECT_EQ(platform::SpritePixel(handle, 5, 0), gradient.At(5, 0));
+    EXPECT_EQ(platform::CopySprite(42, 8), platform::kNoSprite);  // no source
+}
+
+TEST_F(Screen, HandlesAreNeverReused) {
+    platform::SpriteId first = platform::CreateSprite(platform::kNewSprite, 4, 4);
+    platform::SpriteId second = platform::CreateSprite(platform::kNewSprite, 4, 4);
+    ASSERT_NE(first, platform::kNoSprite);
+    EXPECT_NE(first, second);
+    platform::FreeSprite(first);
+    EXPECT_FALSE(platform::SpriteExists(first));
+    EXPECT_NE(platform::CreateSprite(platform::kNewSprite, 4, 4), first);
+    EXPECT_EQ(platform::CreateSprite(first, 4, 4), first);  // a freed handle may be filled again
+    EXPECT_EQ(platform::CreateSprite(-7, 4, 4), platform::kNoSprite);
+    EXPECT_EQ(platform::CreateSprite(1, 0, 4), platform::kNoSprite);
+    EXPECT_EQ(platform::SpritePixel(second, 0, 0), 0u);  // created fully transparent
+}
+
+TEST_F(Screen, BadPngDataIsRefused) {
+    std::string png = MakePng(Filled(8, 8, kWhite));
+    ASSERT_EQ(platform::CreateSpriteFromPng(3, png.data(), png.size()), 3);
+    for (size_t cut :
+         {size_t{0}, size_t{4}, size_t{8}, size_t{33}, png.size() / 2, png.size() - 13}) {
+        EXPECT_EQ(platform::CreateSpriteFromPng(3, png.data(), cut), platform::kNoSprite) << cut;
+        EXPECT_FALSE(platform::SpriteExists(3));  // the number is left empty
+    }
+    std::string garbage(300, '\x89');
+    EXPECT_EQ(platform::DecodePngImage(garbage.data(), garbage.size()), 0);
+    EXPECT_EQ(platform::CreateSpriteFromPng(3, nullptr, 10), platform::kNoSprite);
+}
+
+TEST_F(Screen, ClosingTheScreenDiscardsSprites) {
+    Make(5, Filled(4, 4, kWhite));
+    platform::CloseScreen();
+    EXPECT_FALSE(platform::SpriteExists(5));
+    EXPECT_EQ(platform::GrabScreen(0), platform::kNoSprite);
+}
+
+TEST_F(Screen, ScreenshotSavesAsBmpExactly) {
+    Background(0xFF102030u);
+    Pixels marks = Filled(3, 2, 0);
+    marks.argb = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF808080u, 0xFF000000u};
+    Make(1, marks);
+    platform::DisplaySprite(1, 7, 9);
+    Pixels frame = Grab();
+    std::string path = platform::TempDir() + "Tandrel 05-03-2024 09-07-02.bmp";
+    ASSERT_TRUE(platform::SaveSpriteAsBmp(250, path));
+    ASSERT_TRUE(platform::SaveSpriteAsBmp(250, path));  // the second replaces the first
+    Pixels saved;
+    int bits = 0;
+    ASSERT_TRUE(ReadBmp(path, saved, bits));
+    EXPECT_EQ(bits, 24);
+    ASSERT_EQ(saved.width, kWidth);
+    ASSERT_EQ(saved.height, kHeight);
+    EXPECT_EQ(saved.argb, frame.argb);
+    EXPECT_EQ(saved.At(8, 9), 0xFF00FF00u);
+    EXPECT_EQ(saved.At(7, 10), kWhite);
+    EXPECT_EQ(saved.At(0, 0), 0xFF102030u);
+    platform::DeleteFile(path);
+}
+
+TEST_F(Screen, SpriteWithAlphaSavesItsAlpha) {
+    Pixels pixels = Filled(5, 3, 0x80FF8000u);
+    pixels.argb[0] = 0x00000000u;
+    Make(1, pixels);
+    std::string path = platform::TempDir() + "alpha.bmp";
+    ASSERT_TRUE(platform::SaveSpriteAsBmp(1, path));
+    Pixels saved;
+    int bits = 0;
+    ASSERT_TRUE(ReadBmp(path, saved, bits));
+    EXPECT_EQ(bits, 32);
+    EXPECT_EQ(saved.argb, pixels.argb);
+    EXPECT_FALSE(platform::SaveSpriteAsBmp(1, platform::TempDir() + "no/such/folder/x.bmp"));
+    EXPECT_FALSE(platform::SaveSpriteAsBmp(99, path));
+    platform::DeleteFile(path);
+}
+
+TEST_F(Screen, OffscreenImageResizesAndDrawsOntoASprite) {
+    std::string png = MakePng(Filled(400, 100, 0xFF00FF00u));
+    platform::ImageId image = platform::DecodePngImage(png.data(), png.size());
+    ASSERT_NE(image, 0);
+    EXPECT_EQ(platform::ImageWidth(image), 400);
+    ASSERT_TRUE(platform::ResizeImage(image, 160, 40));
+    EXPECT_EQ(platform::ImageHeight(image), 40);
+    ASSERT_EQ(platform::CreateSprite(7, 160, 60), 7);
+    ASSERT_TRUE(platform::StartDrawing(7));
+    platform::DrawImage(image, 0, 10);
+    platform::StopDrawing();
+    platform::FreeImage(image);
+    EXPECT_EQ(platform::SpritePixel(7, 80, 9), 0u);
+    EXPECT_EQ(platform::SpritePixel(7, 80, 10), 0xFF00FF00u);
+    EXPECT_EQ(platform::SpritePixel(7, 159, 49), 0xFF00FF00u);
+    EXPECT_EQ(platform::SpritePixel(7, 80, 50), 0u);
+    EXPECT_EQ(platform::ImageWidth(image), 0);
+}
+
+}  // namespace

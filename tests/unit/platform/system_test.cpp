@@ -1,0 +1,299 @@
+// Operating-system services: the private temporary folder, atomic replacement, the date
+// tokens, the locale name, the clock and the shuffle's fairness.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <numeric>
+
+#include "platform/system.h"
+#include "platform/testing.h"
+
+namespace {
+
+class ScratchFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = platform::TempDir() +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        platform::testing::SimulateWriteFailure(false);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string Read(const std::string& path) {
+        std::string content;
+        EXPECT_TRUE(platform::ReadWholeFile(path, content));
+        return content;
+    }
+    int EntriesInFolder() {
+        return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_),
+                                              std::filesystem::directory_iterator()));
+    }
+    std::string folder_;
+};
+
+TEST(TempDir, IsPrivateToThisUserAndStable) {
+    std::string dir = platform::TempDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(dir, platform::TempDir());
+    struct stat info;
+    ASSERT_EQ(::stat(dir.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, getuid());
+    // A random suffix, not a fixed name another user could claim first.
+    EXPECT_EQ(std::filesystem::path(dir.substr(0, dir.size() - 1))
+                  .filename()
+                  .string()
+                  .rfind("tandrel-", 0),
+              0u);
+    EXPECT_NE(dir.find("tandrel-"), std::string::npos);
+    EXPECT_NE(dir, "/tmp/tandrel-XXXXXX/");
+}
+
+TEST_F(ScratchFolder, WriteFileAtomicCreatesAndReplaces) {
+    std::string path = folder_ + "Tandrel.prefs";
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "first"));
+    EXPECT_EQ(Read(path), "first");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "second, longer"));
+    EXPECT_EQ(Read(path), "second, longer");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, ""));
+    EXPECT_EQ(Read(path), "");
+    EXPECT_EQ(EntriesInFolder(), 1);  // no sibling left behind
+}
+
+TEST_F(ScratchFolder, FailedWriteLeavesTheOldFileAsItWas) {
+    std::string path = folder_ + "Tandrel.prefs";
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "[Settings]\nLanguage=de\n"));
+    platform::testing::SimulateWriteFailure(true);
+    EXPECT_FALSE(platform::WriteFileAtomic(path, std::string(100000, 'x')));
+    platform::testing::SimulateWriteFailure(false);
+    EXPECT_EQ(Read(path), "[Settings]\nLanguage=de\n");
+    EXPECT_EQ(EntriesInFolder(), 1);
+}
+
+TEST_F(ScratchFolder, WriteIntoAMissingFolderFails) {
+    EXPECT_FALSE(platform::WriteFileAtomic(folder_ + "no/such/folder/file", "x"));
+    EXPECT_FALSE(platform::WriteFileAtomic(folder_, "x"));
+}
+
+TEST_F(ScratchFolder, FilesAndFolders) {
+    std::string sub = folder_ + "sub";
+    EXPECT_FALSE(platform::DirectoryExists(sub));
+    EXPECT_TRUE(platform::CreateDirectory(sub));
+    EXPECT_TRUE(platform::DirectoryExists(sub));
+    EXPECT_FALSE(platform::CreateDirectory(sub + "/a/b"));  // one level only
+    std::string file = sub + "/f.txt";
+    EXPECT_EQ(platform::FileSize(file), -1);
+    ASSERT_TRUE(platform::WriteFileAtomic(file, "12345"));
+    EXPECT_TRUE(platform::FileExists(file));
+    EXPECT_EQ(platform::FileSize(file), 5);
+    EXPECT_TRUE(platform::DeleteFile(file));
+    EXPECT_FALSE(platform::FileExists(file));
+    std::string content = "left over";
+    EXPECT_FALSE(platform::ReadWholeFile(file, content));
+    EXPECT_TRUE(content.empty());
+    EXPECT_FALSE(platform::ReadWholeFile(sub, content));  // a folder is not a file
+}
+
+TEST(Paths, ProgramAndUserFolders) {
+    EXPECT_EQ(platform::ProgramDir().back(), '/');
+    EXPECT_TRUE(platform::FileExists(platform::ProgramPath()));
+    EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramDir(), 0), 0u);
+
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(platform::AppDataDir(), "/data/home/");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(platform::AppDataDir(), platform::HomeDir() + ".local/share/");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(platform::AppDataDir(), platform::HomeDir() + ".local/share/");
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+struct DateCase {
+    const char* mask;
+    const char* expected;
+};
+
+TEST(FormatDate, TokensOfTheRunLogAndScreenshots) {
+    // 5 March 2024, 09:07:02 as the game counts local time.
+    struct tm parts {};
+    parts.tm_year = 124;
+    parts.tm_mon = 2;
+    parts.tm_mday = 5;
+    parts.tm_hour = 9;
+    parts.tm_min = 7;
+    parts.tm_sec = 2;
+    int64_t date = timegm(&parts);
+    const DateCase cases[] = {
+        {"%dd-%mm-%yyyy %hh-%ii-%ss", "05-03-2024 09-07-02"},
+        {"%yyyy-%mm-%dd--%hh-%ii-%ss", "2024-03-05--09-07-02"},
+        {"%yy", "24"},
+        {"", ""},
+        {"no tokens", "no tokens"},
+        {"100% %x %", "100% %x %"},
+        {"%y%yyyy", "%y2024"},
+        {"%%dd", "%05"},
+    };
+    for (const DateCase& c : cases)
+        EXPECT_EQ(platform::FormatDate(c.mask, date), c.expected) << c.mask;
+
+    parts = {};
+    parts.tm_year = 99;
+    parts.tm_mon = 11;
+    parts.tm_mday = 31;
+    parts.tm_hour = 23;
+    parts.tm_min = 59;
+    parts.tm_sec = 59;
+    EXPECT_EQ(platform::FormatDate("%dd.%mm.%yyyy %hh:%ii:%ss", timegm(&parts)),
+              "31.12.1999 23:59:59");
+    EXPECT_EQ(platform::FormatDate("%hh%ii%ss", 0), "000000");
+}
+
+TEST(FormatDate, NowIsLocalTime) {
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    int64_t date = platform::LocalDateNow();
+    EXPECT_LE(std::llabs(date - (static_cast<int64_t>(now) + local.tm_gmtoff)), 2);
+}
+
+struct LocaleCase {
+    const char* value;
+    const char* name;
+};
+
+TEST(LocaleName, ParsesTheLocaleVariables) {
+    const LocaleCase cases[] = {
+        {"de_DE.UTF-8", "de_DE"},
+        {"en_GB", "en_GB"},
+        {"fr_FR@euro", "fr_FR"},
+        {"de_AT.UTF-8@euro", "de_AT"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"", ""},
+        {"pt", "pt"},
+        {"../../etc", ""},
+        {"a b", ""},
+        {"sr_RS@latin", "sr_RS"},
+    };
+    for (const LocaleCase& c : cases)
+        EXPECT_EQ(platform::LocaleNameFrom(c.value), c.name) << c.value;
+}
+
+TEST(LocaleName, TakesTheFirstSetVariable) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name)) saved[name] = value;
+    setenv("LC_ALL", "", 1);
+    setenv("LC_MESSAGES", "nl_NL.UTF-8", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(platform::LocaleName(), "nl_NL");
+    setenv("LC_ALL", "fr_FR", 1);
+    EXPECT_EQ(platform::LocaleName(), "fr_FR");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(platform::LocaleName(), "de_DE");
+    setenv("LANG", "C", 1);
+    EXPECT_EQ(platform::LocaleName(), "");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (saved.count(name))
+            setenv(name, saved[name].c_str(), 1);
+        else
+            unsetenv(name);
+    }
+}
+
+TEST(Clock, CanBePinnedByTests) {
+    int64_t before = platform::ElapsedMilliseconds();
+    platform::SetClockForTests(123456);
+    EXPECT_EQ(platform::ElapsedMilliseconds(), 123456);
+    platform::SetClockForTests(-1);
+    int64_t after = platform::ElapsedMilliseconds();
+    EXPECT_GE(after, before);
+    EXPECT_LT(after - before, 60000);
+}
+
+TEST(Shuffle, KeepsEveryValue) {
+    std::array<int32_t, 60> deck;
+    for (int k = 0; k < 60; ++k)
+        deck[k] = 1000 + k / 2;
+    std::array<int32_t, 60> sorted = deck;
+    for (int round = 0; round < 20; ++round) {
+        platform::ShuffleInts(deck.data(), 60);
+        std::array<int32_t, 60> check = deck;
+        std::sort(check.begin(), check.end());
+        EXPECT_EQ(check, sorted);
+    }
+    platform::ShuffleInts(nullptr, 5);
+    int32_t one = 7;
+    platform::ShuffleInts(&one, 1);
+    EXPECT_EQ(one, 7);
+}
+
+// Every one of the 24 orders of four values is equally likely: a chi-square test over
+// 48000 shuffles. Off-by-one variants of the algorithm (never leaving a value in place,
+// or drawing from the whole array) fail this by a wide margin.
+TEST(Shuffle, EveryOrderEquallyLikely) {
+    platform::testing::SeedShuffle(20240305);
+    constexpr int kRounds = 48000;
+    std::map<std::array<int32_t, 4>, int> seen;
+    for (int round = 0; round < kRounds; ++round) {
+        std::array<int32_t, 4> values{0, 1, 2, 3};
+        platform::ShuffleInts(values.data(), 4);
+        ++seen[values];
+    }
+    ASSERT_EQ(seen.size(), 24u);
+    double expected = kRounds / 24.0, chiSquare = 0;
+    for (const auto& [order, count] : seen)
+        chiSquare += (count - expected) * (count - expected) / expected;
+    EXPECT_LT(chiSquare, 49.73);  // 23 degrees of freedom, p = 0.001
+}
+
+TEST(Shuffle, EveryPositionEquallyLikelyOnTheFullDeck) {
+    platform::testing::SeedShuffle(77);
+    constexpr int kRounds = 6000;
+    std::array<std::array<int, 60>, 60> where{};
+    for (int round = 0; round < kRounds; ++round) {
+        std::array<int32_t, 60> deck;
+        std::iota(deck.begin(), deck.end(), 0);
+        platform::ShuffleInts(deck.data(), 60);
+        for (int position = 0; position < 60; ++position)
+            ++where[deck[position]][position];
+    }
+    // Card 0 and card 59 (the ends, where off-by-one faults show) over the 60 places.
+    for (int card : {0, 59}) {
+        double expected = kRounds / 60.0, chiSquare = 0;
+        for (int position = 0; position < 60; ++position)
+            chiSquare +=
+                (where[card][position] - expected) * (where[card][position] - expected) / expected;
+        EXPECT_LT(chiSquare, 99.6) << "card " << card;  // 59 degrees of freedom, p = 0.001
+    }
+}
+
+TEST(Machine, FactsForTheRunLog) {
+    EXPECT_EQ(platform::OsVersionCode(), 200);
+    EXPECT_FALSE(platform::CpuName().empty());
+    EXPECT_GE(platform::CpuCoreCount(), 1);
+    EXPECT_LE(platform::CpuCoreCount(), platform::CpuTotalCount());
+    EXPECT_GE(platform::CpuPhysicalCores(), 1);
+    EXPECT_LE(platform::CpuPhysicalCores(), platform::CpuTotalCount());
+    EXPECT_GT(platform::PhysicalMemoryBytes(), 0);
+    EXPECT_GT(platform::AvailableMemoryBytes(), 0);
+    EXPECT_LE(platform::AvailableMemoryBytes(), platform::PhysicalMemoryBytes());
+    EXPECT_EQ(platform::Is64BitBuild(), sizeof(void*) == 8);
+}
+
+}  // namespace
