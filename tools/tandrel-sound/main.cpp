@@ -30,7 +30,7 @@ struct Piece {
 };
 
 constexpr Piece kPieces[] = {
-    {"music", sound::RenderMusic, -3.0, 30.0, 90.0, true, 0x7A6D0001},
+    {"music", sound::RenderMusic, -4.0, 30.0, 90.0, true, 0x7A6D0001},
     {"chime", sound::RenderPairChime, -2.0, 0.2, 0.999, false, 0x7A6D0002},
     {"jingle", sound::RenderJingle, -2.0, 1.5, 2.5, false, 0x7A6D0003},
 };
