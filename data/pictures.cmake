@@ -29,7 +29,6 @@ foreach(line ${pictures_lines})
   set(png ${pictures_out}/${name})
   list(APPEND pictures_all ${png})
   if(count GREATER 4)
-    # The thirty faces share one run: one read of the large icon set.
     list(APPEND pictures_faces ${name})
     list(APPEND pictures_face_sources ${pictures_src}/${source})
   else()
@@ -42,17 +41,30 @@ foreach(line ${pictures_lines})
   endif()
 endforeach()
 
+# The thirty faces render in two runs, one per core, each reading the large icon set once.
 set(pictures_face_pngs)
+set(pictures_face_runs 0 1)
+foreach(run ${pictures_face_runs})
+  set(pictures_face_run_${run})
+  set(pictures_face_run_pngs_${run})
+endforeach()
+set(index 0)
 foreach(name ${pictures_faces})
+  math(EXPR run "${index} % 2")
+  list(APPEND pictures_face_run_${run} ${name})
+  list(APPEND pictures_face_run_pngs_${run} ${pictures_out}/${name})
   list(APPEND pictures_face_pngs ${pictures_out}/${name})
+  math(EXPR index "${index} + 1")
 endforeach()
 list(REMOVE_DUPLICATES pictures_face_sources)
-add_custom_command(OUTPUT ${pictures_face_pngs}
-  COMMAND ${pictures_render} ${pictures_faces}
-  DEPENDS tandrel-art ${pictures_list} ${pictures_face_sources} ${pictures_parts}
-          ${pictures_icons}
-  COMMENT "Rendering the card faces"
-  VERBATIM)
+foreach(run ${pictures_face_runs})
+  add_custom_command(OUTPUT ${pictures_face_run_pngs_${run}}
+    COMMAND ${pictures_render} ${pictures_face_run_${run}}
+    DEPENDS tandrel-art ${pictures_list} ${pictures_face_sources} ${pictures_parts}
+            ${pictures_icons}
+    COMMENT "Rendering card faces (${run})"
+    VERBATIM)
+endforeach()
 
 add_custom_target(tandrel-pictures ALL DEPENDS ${pictures_all})
 foreach(png ${pictures_all})

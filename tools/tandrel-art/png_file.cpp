@@ -65,7 +65,10 @@ bool Write(FILE* file, const Rgba& image, const Plan& plan) {
         return false;
     }
     png_init_io(png, file);
-    png_set_compression_level(png, 9);
+    // Level 9 keeps the small pictures well inside their 200 KB buffers; on the screen-wide
+    // ones it costs seconds for a few per cent, and they have megabytes to spare.
+    const bool large = size_t(image.width) * image.height > 2000000;
+    png_set_compression_level(png, large ? 6 : 9);
     png_set_filter(png, 0, plan.layout == Layout::Palette ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
     int colourType = plan.layout == Layout::Palette ? PNG_COLOR_TYPE_PALETTE
                      : plan.layout == Layout::Rgb   ? PNG_COLOR_TYPE_RGB

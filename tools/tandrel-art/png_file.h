@@ -1,5 +1,5 @@
 // Writes rendered pictures as small PNGs: opaque pictures without an alpha channel, pictures
-// of at most 256 colours as palette images, all at zlib level 9.
+// of at most 256 colours as palette images, small pictures at zlib level 9.
 #pragma once
 
 #include <cstdint>
