@@ -54,6 +54,9 @@ struct ScreenData {
     bool fullscreen = false;
     SDL_Renderer* renderer = nullptr;
     std::string rendererName;
+    // Texture format for fully opaque sprites: the window's own where it has no alpha,
+    // so the software renderer copies them with plain memory copies.
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     int width = 0;
     int height = 0;
     bool smooth = true;

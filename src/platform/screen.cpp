@@ -75,6 +75,9 @@ bool AttachRenderer(SDL_Window* window) {
     SDL_GetRendererOutputSize(screen.renderer, &screen.width, &screen.height);
     screen.window = window;
     screen.smooth = true;
+    Uint32 format = SDL_GetWindowPixelFormat(window);
+    screen.opaqueFormat =
+        format == SDL_PIXELFORMAT_RGB888 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
@@ -87,9 +90,10 @@ void WaitForNextFrame() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t period = frequency / static_cast<uint64_t>(frameRate);
     uint64_t now = SDL_GetPerformanceCounter();
-    // After a stall (or the first frame) the rhythm starts afresh instead of racing to
-    // catch up on frames that were never shown.
-    if (nextFrame == 0 || now > nextFrame + period) nextFrame = now;
+    // A frame that comes a little late is made up by the next ones, so a busy machine
+    // still averages the full rate; after a real stall (or the first frame) the rhythm
+    // starts afresh instead of racing through frames that were never shown.
+    if (nextFrame == 0 || now > nextFrame + 3 * period) nextFrame = now;
     if (now < nextFrame) {
         // Sleep to just short of the moment, then spin the last fraction of a millisecond:
         // neither presentation vsync nor a plain sleep holds 60 per second on every driver.

@@ -64,12 +64,14 @@ SDL_Texture* TextureFor(Sprite& sprite) {
         scaled = internal::Resample(sprite.picture, sprite.Width(), sprite.Height(), screen.smooth);
         pixels = &scaled;
     }
-    sprite.texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
+    sprite.opaque = internal::IsOpaque(*pixels);
+    // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
+    Uint32 format = sprite.opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    sprite.texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
+                                       pixels->width, pixels->height);
     if (!sprite.texture) return nullptr;
     SDL_UpdateTexture(sprite.texture, nullptr, pixels->pixels.data(), pixels->width * 4);
     sprite.textureSmooth = screen.smooth;
-    sprite.opaque = internal::IsOpaque(*pixels);
     return sprite.texture;
 }
 
