@@ -1,0 +1,35 @@
+// The text table: every text the game shows, by key, filled from the language files.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class TextTable {
+  public:
+    TextTable();
+    // The text of a key (exact case). A missing key reads as the empty text and stays in
+    // the table with it, so a reference handed out stays valid for the whole run.
+    const std::string& Text(std::string_view key);
+    void Set(std::string_view key, std::string_view text);
+    bool Contains(std::string_view key) const;
+    size_t Size() const { return texts_.size(); }
+    void Clear();
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts_;
+};
+
+// The one table of the run.
+extern TextTable GameTexts;
+
+// GameTexts.Text(key).
+const std::string& Text(std::string_view key);
+// Empties the table, as at the start of the run (tests).
+void ClearTextTable();
