@@ -11,7 +11,7 @@ class TextTable {
   public:
     TextTable();
     // The text of a key (exact case). A missing key reads as the empty text and stays in
-    // the table with it, so a reference handed out stays valid for the whole run.
+    // the table with it; the reference stays valid, and follows later loads, until Clear.
     const std::string& Text(std::string_view key);
     void Set(std::string_view key, std::string_view text);
     bool Contains(std::string_view key) const;
