@@ -78,7 +78,8 @@ size_t BlzDecodeBlock(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
         if (off > static_cast<size_t>(op - out) || off == 0 || high > (size_t{1} << 48)) {
             return kBlzError;
         }
-        if (len > static_cast<size_t>(outEnd - op)) return kBlzError;
+        // A gamma below 2 only comes from a wrapped absurd one.
+        if (len < 4 || len > static_cast<size_t>(outEnd - op)) return kBlzError;
 
         const uint8_t* src = op - off;
         uint8_t* const matchEnd = op + len;

@@ -182,7 +182,13 @@ bool DataPackOpenMemory(DataPack& pack, const void* data, size_t size) {
 
 void DataPackClose(DataPack& pack) {
     if (pack.Fd >= 0) close(pack.Fd);
-    pack = DataPack{};
+    pack.Version = 0;
+    pack.Fd = -1;
+    pack.Memory = nullptr;
+    pack.Size = 0;
+    pack.DirectoryRead = false;
+    pack.Entries.clear();
+    pack.LastError = DataPackError::None;
 }
 
 const std::vector<DataPackEntry>& DataPackEntries(DataPack& pack) {

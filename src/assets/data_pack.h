@@ -58,6 +58,10 @@ struct DataPackEntry {
 };
 
 struct DataPack {
+    DataPack() = default;
+    DataPack(const DataPack&) = delete;  // it owns a file descriptor
+    DataPack& operator=(const DataPack&) = delete;
+
     int Version = 0;  // 1 or 2 while open, 0 when closed
     int Fd = -1;
     const uint8_t* Memory = nullptr;  // set by DataPackOpenMemory instead of Fd
