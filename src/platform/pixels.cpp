@@ -110,54 +110,72 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
     Taps across = MakeTaps(sw, width, smooth);
     Taps down = MakeTaps(sh, height, smooth);
 
-    // Premultiplied source, then a horizontal pass, then a vertical one.
-    std::vector<float> premultiplied(static_cast<size_t>(sw) * sh * 4);
-    for (size_t i = 0; i < source.pixels.size(); ++i) {
-        uint32_t p = source.pixels[i];
-        float a = static_cast<float>(p >> 24);
-        float k = a / 255.0f;
-        premultiplied[i * 4 + 0] = static_cast<float>((p >> 16) & 0xFF) * k;
-        premultiplied[i * 4 + 1] = static_cast<float>((p >> 8) & 0xFF) * k;
-        premultiplied[i * 4 + 2] = static_cast<float>(p & 0xFF) * k;
-        premultiplied[i * 4 + 3] = a;
-    }
-    std::vector<float> wide(static_cast<size_t>(width) * sh * 4);
-    for (int y = 0; y < sh; ++y) {
-        const float* row = &premultiplied[static_cast<size_t>(y) * sw * 4];
-        float* out = &wide[static_cast<size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int t = 0; t < across.count[x]; ++t) {
-                const float* p = row + across.index[across.first[x] + t] * 4;
-                float w = across.weight[across.first[x] + t];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += p[c] * w;
-            }
-            std::memcpy(out + x * 4, sum, sizeof sum);
+    // Source rows are premultiplied and filtered across only when an output row first
+    // needs them, and dropped once no later row does: a 4K picture never exists as a
+    // whole in floating point.
+    std::vector<std::vector<float>> acrossRows(static_cast<size_t>(sh));
+    std::vector<float> premultiplied(static_cast<size_t>(sw) * 4);
+    auto filteredRow = [&](int y) -> const std::vector<float>& {
+        std::vector<float>& row = acrossRows[static_cast<size_t>(y)];
+        if (!row.empty()) return row;
+        const uint32_t* in = source.Row(y);
+        for (int x = 0; x < sw; ++x) {
+            uint32_t p = in[x];
+            float a = static_cast<float>(p >> 24), k = a * (1.0f / 255.0f);
+            float* out = &premultiplied[static_cast<size_t>(x) * 4];
+            out[0] = static_cast<float>((p >> 16) & 0xFF) * k;
+            out[1] = static_cast<float>((p >> 8) & 0xFF) * k;
+            out[2] = static_cast<float>(p & 0xFF) * k;
+            out[3] = a;
         }
-    }
+        row.assign(static_cast<size_t>(width) * 4, 0.0f);
+        for (int x = 0; x < width; ++x) {
+            float sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
+            const int first = across.first[x], count = across.count[x];
+            for (int t = 0; t < count; ++t) {
+                const float* p = &premultiplied[static_cast<size_t>(across.index[first + t]) * 4];
+                float w = across.weight[first + t];
+                sum0 += p[0] * w;
+                sum1 += p[1] * w;
+                sum2 += p[2] * w;
+                sum3 += p[3] * w;
+            }
+            float* out = &row[static_cast<size_t>(x) * 4];
+            out[0] = sum0;
+            out[1] = sum1;
+            out[2] = sum2;
+            out[3] = sum3;
+        }
+        return row;
+    };
+
     std::vector<float> sum(static_cast<size_t>(width) * 4);
+    int dropped = 0;  // rows below this index are no longer needed
     for (int y = 0; y < height; ++y) {
+        const int first = down.first[y], count = down.count[y];
+        int lowest = sh;
+        for (int t = 0; t < count; ++t)
+            lowest = std::min(lowest, down.index[first + t]);
+        for (; dropped < lowest; ++dropped)
+            std::vector<float>().swap(acrossRows[dropped]);
         std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int t = 0; t < down.count[y]; ++t) {
-            const float* row =
-                &wide[static_cast<size_t>(down.index[down.first[y] + t]) * width * 4];
-            float w = down.weight[down.first[y] + t];
-            for (int i = 0; i < width * 4; ++i)
+        for (int t = 0; t < count; ++t) {
+            const std::vector<float>& row = filteredRow(down.index[first + t]);
+            const float w = down.weight[first + t];
+            for (size_t i = 0; i < sum.size(); ++i)
                 sum[i] += row[i] * w;
         }
         uint32_t* out = result.Row(y);
         for (int x = 0; x < width; ++x) {
             const float* p = &sum[static_cast<size_t>(x) * 4];
-            int a = std::clamp(static_cast<int>(std::lround(p[3])), 0, 255);
+            int a = std::clamp(static_cast<int>(p[3] + 0.5f), 0, 255);
             if (a == 0) {
                 out[x] = 0;
                 continue;
             }
             float k = 255.0f / p[3];
             auto channel = [&](float v) {
-                return static_cast<uint32_t>(
-                    std::clamp(static_cast<int>(std::lround(v * k)), 0, 255));
+                return static_cast<uint32_t>(std::clamp(static_cast<int>(v * k + 0.5f), 0, 255));
             };
             out[x] = static_cast<uint32_t>(a) << 24 | channel(p[0]) << 16 | channel(p[1]) << 8 |
                      channel(p[2]);

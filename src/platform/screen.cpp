@@ -117,6 +117,9 @@ void WaitForNextFrame() {
 
 bool InitSprite() {
     if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit()) return true;
+    // The window's close box reaches the game once, as the window's own close event, not
+    // a second time as the application quit SDL would add for the last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     return true;

@@ -3,6 +3,7 @@
 // onto a panel sprite), a screenshot through GrabScreen, and the CPU cost of a frame.
 //
 //   tandrel-platform-check [--font FILE] [--screenshot FILE.bmp] [--frames N] [--fullscreen 1]
+//                          [--events SECONDS]
 #include <time.h>
 
 #include <cmath>
@@ -55,11 +56,13 @@ int main(int argc, char** argv) {
     std::string shot = "platform-check.bmp";
     int frames = 300;
     bool fullscreen = false;
+    int eventSeconds = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
         if (!std::strcmp(argv[i], "--screenshot")) shot = argv[i + 1];
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--fullscreen")) fullscreen = std::atoi(argv[i + 1]) != 0;
+        if (!std::strcmp(argv[i], "--events")) eventSeconds = std::atoi(argv[i + 1]);
     }
     double start = CpuSeconds();
     if (!platform::InitSprite() || !platform::InitKeyboard() || !platform::InitMouse()) {
@@ -103,6 +106,11 @@ int main(int argc, char** argv) {
         platform::LoadFont(0, "Baloo", 60, true) && platform::LoadFont(1, "Baloo", 130, false);
     std::printf("font: %s (%s)\n", haveFont ? platform::FontFamily(0).c_str() : "none",
                 loaded ? "loaded" : "not loaded");
+    for (int slot : {0, 1}) {
+        platform::DrawingFont(slot);
+        std::printf("font slot %d: text box of \"Hg\" %d x %d px\n", slot,
+                    platform::TextWidth("Hg"), platform::TextHeight("Hg"));
+    }
     FromPixels(9, test_pictures::Filled(1030, 700, 0xE8F4E6D2u));
     platform::CopySprite(9, 8);
     if (platform::StartDrawing(8)) {
@@ -160,6 +168,27 @@ int main(int argc, char** argv) {
     measure("flip only", [](int) {});
     measure("opaque screen-wide sprite", [](int) { platform::DisplaySprite(7, 0, 0); });
     measure("full frame (+6 cards, alpha panel)", drawFrame);
+
+    // Prints the window's events for a while, for driving the window from outside.
+    static const char* const kEventNames[] = {"none",      "activated", "deactivated",
+                                              "minimised", "restored",  "left button released",
+                                              "repaint",   "close"};
+    int64_t until = platform::ElapsedMilliseconds() + eventSeconds * 1000;
+    while (platform::ElapsedMilliseconds() < until) {
+        for (platform::WindowEvent event;
+             (event = platform::NextWindowEvent()) != platform::WindowEvent::None;)
+            std::printf("event: %s (active %s, pointer %d,%d)\n",
+                        kEventNames[static_cast<int>(event)],
+                        platform::ScreenIsActive() ? "yes" : "no", platform::WindowMouseX(),
+                        platform::WindowMouseY());
+        platform::ExamineKeyboard();
+        if (platform::KeyReleased(platform::scancode::kF2)) std::printf("key: F2 released\n");
+        if (platform::KeyHeld(platform::scancode::kKeypadPlus))
+            std::printf("key: keypad plus held\n");
+        std::fflush(stdout);
+        drawFrame(0);
+        platform::FlipBuffers();
+    }
 
     drawFrame(0);
     bool saved =
