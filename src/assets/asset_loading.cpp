@@ -17,8 +17,8 @@
 std::array<platform::SpriteId, kFaceCount> FaceTable{};
 
 const FontSlotSpec kFontSlots[kFontSlotCount] = {
-    {60, true}, {130, false}, {35, true}, {80, false}, {46, true}, {80, false}, {60, true},
-    {80, false}, {30, true},  {80, false}, {60, true}, {80, false}, {60, true}, {80, false},
+    {60, true},  {130, false}, {35, true},  {80, false}, {46, true},  {80, false}, {60, true},
+    {80, false}, {30, true},   {80, false}, {60, true},  {80, false}, {60, true},  {80, false},
 };
 
 namespace {
@@ -87,12 +87,15 @@ void ZoomLogo() {
     int h = platform::SpriteHeight(kSpriteGameLogo);
     if (w <= 0) return;
     float height = static_cast<float>(static_cast<double>(h) / w * (sw / 100.0 * 50));
-    platform::ZoomSprite(kSpriteGameLogo, (sw / 100) * 50, static_cast<int>(std::nearbyint(height)));
+    platform::ZoomSprite(kSpriteGameLogo, (sw / 100) * 50,
+                         static_cast<int>(std::nearbyint(height)));
 }
 
 }  // namespace
 
-std::string DataPackPath() { return Paths.GameDir + "Tandrel.data"; }
+std::string DataPackPath() {
+    return Paths.GameDir + "Tandrel.data";
+}
 
 PictureFamily FamilyFor(int aspectClass) {
     switch (aspectClass) {
@@ -141,8 +144,8 @@ void LoadFontAndSounds() {
     for (const SoundFile& s : kSounds) {
         Buffer buffer = NewBuffer(kFontSoundCapacity);
         int64_t size = Extract(pack, buffer, s.file);
-        if (size < 0 || !platform::CreateSoundFromOgg(s.sound, buffer.bytes.get(),
-                                                      static_cast<size_t>(size))) {
+        if (size < 0 ||
+            !platform::CreateSoundFromOgg(s.sound, buffer.bytes.get(), static_cast<size_t>(size))) {
             FatalAssetError(s.file);
         }
         LogResult(std::string("Load asset (") + s.file + "):", true);

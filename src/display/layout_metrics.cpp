@@ -81,6 +81,5 @@ void PlaceLogo() {
     Layout.LogoY = sh / 2 - platform::SpriteHeight(kSpriteGameLogo) / 2;
     Shell.LogoZoomPercent = 50;
     // nearbyint rounds half to even under the default rounding mode.
-    Layout.LogoRiseStep =
-        static_cast<int32_t>(std::nearbyint((Layout.LogoY - sh * 0.05) / 25.0));
+    Layout.LogoRiseStep = static_cast<int32_t>(std::nearbyint((Layout.LogoY - sh * 0.05) / 25.0));
 }

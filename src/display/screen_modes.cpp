@@ -61,8 +61,8 @@ bool OpenGameScreen() {
             break;
         case Windowed:
         case Borderless: {
-            const auto style =
-                mode == Windowed ? platform::WindowStyle::Framed : platform::WindowStyle::Borderless;
+            const auto style = mode == Windowed ? platform::WindowStyle::Framed
+                                                : platform::WindowStyle::Borderless;
             if (platform::OpenGameWindow(w, h, WindowTitle(), style)) {
                 Display.ScreenOpened = platform::OpenWindowedScreen();
                 Display.PointerCursor = platform::LoadCursorFile(Paths.GameDir + "Tandrel.pointer");

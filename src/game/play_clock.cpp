@@ -5,7 +5,9 @@
 
 GameClockState GameClock;
 
-void MarkPause() { GameClock.pauseMoment = platform::ElapsedMilliseconds(); }
+void MarkPause() {
+    GameClock.pauseMoment = platform::ElapsedMilliseconds();
+}
 
 void ResumeClock() {
     GameClock.startMoment += platform::ElapsedMilliseconds() - GameClock.pauseMoment;

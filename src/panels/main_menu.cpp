@@ -18,8 +18,8 @@ namespace {
 constexpr int kTemplateWidth = 1030;
 constexpr int kTemplateHeight = 1404;
 constexpr int kRows[kMainMenuButtons + 1] = {0, 260, 460, 660, 860, 1060};
-constexpr const char* kKeys[kMainMenuButtons + 1] = {
-    "", "tMenuSTART", "tMenuSETTINGS", "tMenuHELP", "tMenuCREDITS", "tMenuQUIT"};
+constexpr const char* kKeys[kMainMenuButtons + 1] = {"",          "tMenuSTART",   "tMenuSETTINGS",
+                                                     "tMenuHELP", "tMenuCREDITS", "tMenuQUIT"};
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace {
 
 SpriteId drawingSprite = platform::kNoSprite;
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ bool StartPanel(SpriteId panelSprite, SpriteId templateSprite) {
     return BeginPanelDrawing(panelSprite);
 }
 
-int MeasureText(const std::string& text) { return platform::TextWidth(text); }
+int MeasureText(const std::string& text) {
+    return platform::TextWidth(text);
+}
 
 void DrawTitle(std::string_view key, int fontSlot, int shadowY) {
     platform::DrawingFont(fontSlot);
@@ -107,9 +111,9 @@ FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth
 }
 
 void FitPanel(SpriteId panelSprite, FitRule rule) {
-    FittedSize size = FittedPanelSize(platform::SpriteWidth(panelSprite),
-                                      platform::SpriteHeight(panelSprite), rule,
-                                      Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
+    FittedSize size =
+        FittedPanelSize(platform::SpriteWidth(panelSprite), platform::SpriteHeight(panelSprite),
+                        rule, Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
     platform::ZoomSprite(panelSprite, size.width, size.height);
 }
 
@@ -133,7 +137,9 @@ void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite) {
     }
 }
 
-int RestTop(const PanelState& state) { return Display.ScreenHeight - kSlideFrames * state.step; }
+int RestTop(const PanelState& state) {
+    return Display.ScreenHeight - kSlideFrames * state.step;
+}
 
 bool HitTest(const ButtonSlot& slot, int mx, int my) {
     return slot.hitLeft < mx && mx < slot.hitRight && slot.hitTop < my && my < slot.hitBottom;
@@ -141,7 +147,8 @@ bool HitTest(const ButtonSlot& slot, int mx, int my) {
 
 void SelectButtonSprites(Panel& panel, int hover) {
     if (!panel.firstStrip) return;
-    for (int k = 1; k <= panel.count; ++k) panel.slots[k].sprite = panel.firstStrip + 2 * (k - 1);
+    for (int k = 1; k <= panel.count; ++k)
+        panel.slots[k].sprite = panel.firstStrip + 2 * (k - 1);
     if (hover >= 1 && hover <= panel.count) panel.slots[hover].sprite += 1;
 }
 

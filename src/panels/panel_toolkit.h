@@ -63,8 +63,8 @@ struct FittedSize {
     int width;
     int height;
 };
-FittedSize FittedPanelSize(int templateWidth, int templateHeight, FitRule rule,
-                           int screenHeight, int mainMenuWidth);
+FittedSize FittedPanelSize(int templateWidth, int templateHeight, FitRule rule, int screenHeight,
+                           int mainMenuWidth);
 void FitPanel(SpriteId panelSprite, FitRule rule);
 void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite);
 // The top of the panel at rest, as the hit rectangles use it.

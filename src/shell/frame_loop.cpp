@@ -15,7 +15,9 @@
 
 namespace {
 
-bool InWindowMode() { return Settings.GameScreen == Windowed || Settings.GameScreen == Borderless; }
+bool InWindowMode() {
+    return Settings.GameScreen == Windowed || Settings.GameScreen == Borderless;
+}
 
 void HandleWindowEvents() {
     for (;;) {
@@ -77,7 +79,8 @@ void RunFramePass() {
     if (fullscreen) {
         platform::ExamineMouse();
         if (Shell.ScreenState > Screen::TitleIntro) {
-            platform::DisplayTransparentSprite(kSpritePointer, platform::MouseX(), platform::MouseY());
+            platform::DisplayTransparentSprite(kSpritePointer, platform::MouseX(),
+                                               platform::MouseY());
         }
     }
     UpdateScreenState();

@@ -37,11 +37,16 @@ int ResolutionField(int index, int field) {
 }  // namespace
 
 void BuildResolutionList() {
-    for (int i = 0; i <= kResolutionLastIndex; ++i) ResolutionList[i] = {kResolutionTexts[i]};
+    for (int i = 0; i <= kResolutionLastIndex; ++i)
+        ResolutionList[i] = {kResolutionTexts[i]};
 }
 
-int ResolutionWidth(int index) { return ResolutionField(index, 1); }
-int ResolutionHeight(int index) { return ResolutionField(index, 2); }
+int ResolutionWidth(int index) {
+    return ResolutionField(index, 1);
+}
+int ResolutionHeight(int index) {
+    return ResolutionField(index, 2);
+}
 
 void CopySavedToEdited(GameSettings& s) {
     s.EditLanguage = s.Language;

@@ -21,7 +21,8 @@ bool CreatePath(const std::string& path) {
     while (start < full.size()) {
         size_t slash = full.find('/', start);
         prefix += full.substr(start, slash - start);
-        if (!prefix.empty() && !platform::DirectoryExists(prefix) && !platform::FileExists(prefix)) {
+        if (!prefix.empty() && !platform::DirectoryExists(prefix) &&
+            !platform::FileExists(prefix)) {
             if (!platform::CreateDirectory(prefix)) ok = false;
         }
         prefix += '/';

@@ -72,7 +72,9 @@ void CloseRunLog() {
     RunLog.Buffer.clear();
 }
 
-std::string LogSeparator(int count) { return std::string(static_cast<size_t>(count), '\t'); }
+std::string LogSeparator(int count) {
+    return std::string(static_cast<size_t>(count), '\t');
+}
 
 void LogLine(std::string_view label, std::string_view value) {
     if (!RunLog.Enabled) return;
@@ -82,11 +84,17 @@ void LogLine(std::string_view label, std::string_view value) {
     WriteLogLine(line);
 }
 
-void LogLine(std::string_view label, long long value) { LogLine(label, std::to_string(value)); }
+void LogLine(std::string_view label, long long value) {
+    LogLine(label, std::to_string(value));
+}
 
-void LogResult(std::string_view label, bool ok) { LogLine(label, ok ? "OK" : "FAILED"); }
+void LogResult(std::string_view label, bool ok) {
+    LogLine(label, ok ? "OK" : "FAILED");
+}
 
-void LogHeading(std::string_view heading) { WriteLogLine(heading); }
+void LogHeading(std::string_view heading) {
+    WriteLogLine(heading);
+}
 
 void WriteRunLogHeader() {
     WriteLogLine(RunLog.StartStamp);

@@ -32,14 +32,15 @@ void IntroStep() {
     const int naturalHeight = platform::SpriteHeight(kSpriteGameLogo);
     if (naturalWidth > 0) {
         const int width = (sw / 100) * Shell.LogoZoomPercent;
-        const double height =
-            static_cast<double>(naturalHeight) / naturalWidth * (sw / 100.0 * Shell.LogoZoomPercent);
+        const double height = static_cast<double>(naturalHeight) / naturalWidth *
+                              (sw / 100.0 * Shell.LogoZoomPercent);
         platform::ZoomSprite(kSpriteGameLogo, width, static_cast<int>(std::nearbyint(height)));
     }
     Layout.LogoX = sw / 2 - platform::SpriteWidth(kSpriteGameLogo) / 2;
     Panel& menu = MainMenuPanel;
     menu.state.y -= menu.state.step;
-    for (int k = 1; k <= kMainMenuButtons; ++k) menu.slots[k].y -= menu.state.step;
+    for (int k = 1; k <= kMainMenuButtons; ++k)
+        menu.slots[k].y -= menu.state.step;
 }
 
 void UpdateTitleIntro() {
@@ -101,8 +102,18 @@ void HandleEscape() {
 
 // The board, settings, help, credits and the quit confirmation are not in the game yet:
 // until they are, each of these brings the main menu back.
-void StartNewGame() { OpenMainMenu(); }
-void OpenSettingsPanel() { OpenMainMenu(); }
-void OpenHelpPanel() { OpenMainMenu(); }
-void OpenCreditsPanel() { OpenMainMenu(); }
-void OpenQuitConfirm() { OpenMainMenu(); }
+void StartNewGame() {
+    OpenMainMenu();
+}
+void OpenSettingsPanel() {
+    OpenMainMenu();
+}
+void OpenHelpPanel() {
+    OpenMainMenu();
+}
+void OpenCreditsPanel() {
+    OpenMainMenu();
+}
+void OpenQuitConfirm() {
+    OpenMainMenu();
+}

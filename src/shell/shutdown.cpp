@@ -14,11 +14,15 @@ namespace {
 
 ExitHook exitHook = nullptr;
 
-std::string Caption() { return "Tandrel::" + Text("tErrorERROR"); }
+std::string Caption() {
+    return "Tandrel::" + Text("tErrorERROR");
+}
 
 }  // namespace
 
-void SetExitHookForTests(ExitHook hook) { exitHook = hook; }
+void SetExitHookForTests(ExitHook hook) {
+    exitHook = hook;
+}
 
 void FatalSubsystemError(Facility facility) {
     const char* label = "InitSprite:";

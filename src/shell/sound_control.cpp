@@ -12,7 +12,9 @@ void StartMusic() {
     Shell.MusicChannel = platform::PlaySound(kSoundMusic, true, Settings.MusicVolume);
 }
 
-void StopMusic() { platform::StopChannel(Shell.MusicChannel); }
+void StopMusic() {
+    platform::StopChannel(Shell.MusicChannel);
+}
 
 void PauseMusic() {
     if (platform::GetChannelStatus(Shell.MusicChannel) == platform::ChannelStatus::Playing) {
@@ -26,6 +28,10 @@ void ResumeMusic() {
     }
 }
 
-void SetMusicVolume() { platform::SetChannelVolume(Shell.MusicChannel, Settings.MusicVolume); }
+void SetMusicVolume() {
+    platform::SetChannelVolume(Shell.MusicChannel, Settings.MusicVolume);
+}
 
-void PlayEffect(platform::SoundId sound, int volume) { platform::PlaySound(sound, false, volume); }
+void PlayEffect(platform::SoundId sound, int volume) {
+    platform::PlaySound(sound, false, volume);
+}

@@ -36,7 +36,8 @@ void SettlePathsAndPreferences() {
 
 void OpenRunLogIfAsked(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "/LOG") != 0) return;
-    RunLog.StartStamp = platform::FormatDate("%yyyy-%mm-%dd--%hh-%ii-%ss", platform::LocalDateNow());
+    RunLog.StartStamp =
+        platform::FormatDate("%yyyy-%mm-%dd--%hh-%ii-%ss", platform::LocalDateNow());
     if (!OpenRunLog(Paths.SaveTo + "Log " + RunLog.StartStamp + ".log", kGameTitle)) return;
     EnableRunLog();
     WriteRunLogHeader();
@@ -46,7 +47,8 @@ void LoadStartLanguage() {
     const std::string archive = Paths.GameDir + "Tandrel.languages";
     ScanLanguages(archive);
     LogHeading("[AVAILABLE LANGUAGES]");
-    for (const LanguageInfo& info : LanguageList.Entries) LogLine("Language:", info.Name);
+    for (const LanguageInfo& info : LanguageList.Entries)
+        LogLine("Language:", info.Name);
     WriteLogLine("");
     LogHeading("[STARTING GAME]");
     if (!HasLanguage(Settings.Language)) Settings.Language = kFallbackLanguage;

@@ -13,11 +13,11 @@ struct AspectCase {
 
 TEST(ClassifyAspect, WorkedExamples) {
     const AspectCase cases[] = {
-        {1920, 1080, Aspect16x9}, {1366, 768, Aspect16x9},   {1360, 768, Aspect16x9},
-        {1024, 768, Aspect4x3},   {800, 600, Aspect4x3},     {1280, 1024, Aspect5x4},
-        {1680, 1050, Aspect16x10}, {2560, 1600, Aspect16x10}, {2160, 1440, Aspect3x2},
-        {4096, 2160, AspectWide}, {2560, 1080, AspectUltraWide}, {3440, 1440, AspectUltraWide},
-        {3840, 1600, AspectCustom}, {1280, 768, AspectCustom}, {1024, 600, AspectCustom},
+        {1920, 1080, Aspect16x9},   {1366, 768, Aspect16x9},       {1360, 768, Aspect16x9},
+        {1024, 768, Aspect4x3},     {800, 600, Aspect4x3},         {1280, 1024, Aspect5x4},
+        {1680, 1050, Aspect16x10},  {2560, 1600, Aspect16x10},     {2160, 1440, Aspect3x2},
+        {4096, 2160, AspectWide},   {2560, 1080, AspectUltraWide}, {3440, 1440, AspectUltraWide},
+        {3840, 1600, AspectCustom}, {1280, 768, AspectCustom},     {1024, 600, AspectCustom},
     };
     for (const AspectCase& c : cases) {
         EXPECT_EQ(ClassifyAspect(c.width, c.height), c.aspectClass) << c.width << "x" << c.height;
@@ -43,9 +43,9 @@ struct BoardCase {
 
 TEST(ComputeBoardMetrics, WorkedExamples) {
     const BoardCase cases[] = {
-        {1920, 1080, 170, 65, 5}, {1280, 720, 110, 45, 5},  {1366, 768, 118, 48, 5},
-        {3840, 2160, 350, 125, 5}, {1024, 768, 92, 7, 83},  {1280, 1024, 118, 5, 133},
-        {1680, 1050, 158, 5, 26}, {2160, 1440, 206, 5, 77}, {4096, 2160, 350, 253, 5},
+        {1920, 1080, 170, 65, 5},  {1280, 720, 110, 45, 5},  {1366, 768, 118, 48, 5},
+        {3840, 2160, 350, 125, 5}, {1024, 768, 92, 7, 83},   {1280, 1024, 118, 5, 133},
+        {1680, 1050, 158, 5, 26},  {2160, 1440, 206, 5, 77}, {4096, 2160, 350, 253, 5},
         {2560, 1600, 246, 5, 37},
     };
     for (const BoardCase& c : cases) {

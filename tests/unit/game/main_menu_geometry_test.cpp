@@ -68,7 +68,8 @@ TEST(PanelToolkit, HitTestIsStrictOnAllSides) {
     };
     const Probe probes[] = {{11, 21, true},  {29, 39, true},  {10, 30, false}, {30, 30, false},
                             {20, 20, false}, {20, 40, false}, {-1, -1, false}};
-    for (const Probe& p : probes) EXPECT_EQ(HitTest(slot, p.x, p.y), p.hit) << p.x << "," << p.y;
+    for (const Probe& p : probes)
+        EXPECT_EQ(HitTest(slot, p.x, p.y), p.hit) << p.x << "," << p.y;
 }
 
 TEST(PanelToolkit, SlideOutReturnsExactlyBelowTheScreen) {
@@ -80,13 +81,15 @@ TEST(PanelToolkit, SlideOutReturnsExactlyBelowTheScreen) {
     panel.slots[1].y = 800;
     panel.slots[2].sprite = 0;  // a hit area only: it does not move
     panel.slots[2].y = 5;
-    for (int i = 0; i < 25; ++i) EXPECT_FALSE(StepSlide(panel));
+    for (int i = 0; i < 25; ++i)
+        EXPECT_FALSE(StepSlide(panel));
     EXPECT_EQ(panel.state.y, 721 - 25 * 19);
     EXPECT_EQ(panel.state.slide, 0);
     EXPECT_FALSE(StepSlide(panel));  // at rest nothing moves
     panel.state.slide = -25;
     int ended = 0;
-    for (int i = 0; i < 25; ++i) ended += StepSlide(panel) ? 1 : 0;
+    for (int i = 0; i < 25; ++i)
+        ended += StepSlide(panel) ? 1 : 0;
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(panel.state.y, 721);
     EXPECT_EQ(panel.slots[1].y, 800);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Prints the game's own figures at 1920 x 1080 under Xvfb: time from process start to the
+# first frame on screen, CPU time per frame in the main menu, CPU use while minimised and
+# peak memory. Figures only; nothing here passes or fails.
+# Targets: first frame within 1 s; at most 4 ms CPU per frame; under 1% of a core inactive.
+source "$(dirname "$0")/../e2e/lib.sh"
+e2e_setup "$1" 1920x1080
+hz=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+start=$(date +%s%N)
+e2e_start_game
+# The first frame is the studio logo: poll the root window until it is no longer black.
+first=""
+for _ in $(seq 400); do
+    if xwd -root -silent 2>/dev/null | convert xwd:- -resize 64x36 -format '%[fx:mean]' info: 2>/dev/null |
+        awk '{exit !($1 > 0.02)}'; then
+        first=$(date +%s%N)
+        break
+    fi
+    sleep 0.01
+done
+[ -n "$first" ] && echo "first frame: $(((first - start) / 1000000)) ms after process start (target 1000 ms)"
+
+sleep 5  # into the main menu, at rest
+e2e_mouse 5 5
+t0=$(cpu_ticks "$GAME_PID"); s0=$(date +%s%N)
+sleep 5
+t1=$(cpu_ticks "$GAME_PID"); s1=$(date +%s%N)
+frames=$(( (s1 - s0) * 60 / 1000000000 ))
+echo "main menu: $(( (t1 - t0) * 1000 * 1000 / hz / frames )) us CPU per frame over $frames frames (target 4000 us)"
+
+xdotool windowminimize "$WID"
+sleep 1
+t0=$(cpu_ticks "$GAME_PID"); s0=$(date +%s%N)
+sleep 5
+t1=$(cpu_ticks "$GAME_PID"); s1=$(date +%s%N)
+echo "minimised: $(( (t1 - t0) * 1000 * 100000 / hz / ((s1 - s0) / 1000000) ))e-3 % of a core (target < 1 %)"
+echo "peak memory: $(awk '/VmHWM/{print $2, $3}' "/proc/$GAME_PID/status")"
+kill "$GAME_PID"

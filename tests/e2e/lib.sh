@@ -1,0 +1,123 @@
+# Shared harness for the end-to-end tests: runs the real game in a real window under
+# Xvfb with openbox, in a fresh home and game folder per test, and drives it with xdotool.
+# Source it, then call e2e_setup BIN_DIR [WIDTHxHEIGHT].
+
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_PIDS=()
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_cleanup() {
+    for pid in "${E2E_PIDS[@]+"${E2E_PIDS[@]}"}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    [ -n "${E2E_ROOT:-}" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_ROOT"
+    return 0
+}
+
+# A fresh X display with a window manager, and a game folder holding copies of the game
+# and its data files (the game reads its files beside its own executable).
+e2e_setup() {
+    local bin=$1 size=${2:-1920x1080}
+    E2E_ROOT=$(mktemp -d /tmp/tandrel-e2e.XXXXXX)
+    trap e2e_cleanup EXIT
+    export HOME=$E2E_ROOT/home
+    export XDG_DATA_HOME=$HOME/.local/share
+    mkdir -p "$HOME" "$E2E_ROOT/game"
+    cp "$bin/tandrel" "$bin/Tandrel.data" "$bin/Tandrel.languages" "$E2E_ROOT/game/"
+    [ -f "$bin/Tandrel.pointer" ] && cp "$bin/Tandrel.pointer" "$E2E_ROOT/game/"
+    GAME=$E2E_ROOT/game/tandrel
+    USER_DIR="$XDG_DATA_HOME/wendlow game studio/Tandrel"
+
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$E2E_ROOT/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb did not start"
+    openbox >"$E2E_ROOT/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.5
+    export SDL_AUDIODRIVER=dummy
+}
+
+# Starts the game with the given arguments; sets GAME_PID and WID.
+e2e_start_game() {
+    (cd "$E2E_ROOT" && exec "$GAME" "$@") >"$E2E_ROOT/game.out" 2>&1 &
+    GAME_PID=$!
+    E2E_PIDS+=("$GAME_PID")
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | tail -n 1 || true)
+        [ -n "$WID" ] && break
+        kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended at start: $(cat "$E2E_ROOT/game.out")"
+        sleep 0.1
+    done
+    [ -n "$WID" ] || e2e_fail "no game window appeared"
+}
+
+# Waits for the game to end; sets EXIT_CODE ("timeout" when it did not end).
+e2e_wait_exit() {
+    local timeout=${1:-10}
+    for _ in $(seq $((timeout * 10))); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        EXIT_CODE=timeout
+        return
+    fi
+    EXIT_CODE=0
+    wait "$GAME_PID" || EXIT_CODE=$?
+}
+
+# Escape ends the game from the main menu; during the intro it does nothing, so it is
+# pressed once a second until the game has ended (at most `timeout` seconds).
+e2e_quit_with_escape() {
+    local timeout=${1:-30}
+    for _ in $(seq "$timeout"); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        e2e_key Escape
+        e2e_wait_exit 1
+        [ "$EXIT_CODE" != timeout ] && return
+    done
+    e2e_wait_exit 1
+}
+
+e2e_key() {
+    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    xdotool key --window "$WID" "$@"
+}
+
+e2e_mouse() { xdotool mousemove --window "$WID" "$1" "$2"; }
+
+e2e_click() {
+    e2e_mouse "$1" "$2"
+    sleep 0.1
+    xdotool click --window "$WID" 1
+}
+
+# Takes an F2 screenshot and prints the path of the new BMP file.
+e2e_screenshot() {
+    local dir=${1:-$USER_DIR} before after
+    before=$(ls "$dir"/Tandrel*.bmp 2>/dev/null | wc -l)
+    # The name has a one-second resolution: wait so each shot gets a file of its own.
+    sleep 1.05
+    e2e_key F2
+    for _ in $(seq 50); do
+        after=$(ls "$dir"/Tandrel*.bmp 2>/dev/null | wc -l)
+        [ "$after" -gt "$before" ] && break
+        sleep 0.1
+    done
+    ls -t "$dir"/Tandrel*.bmp 2>/dev/null | head -n 1
+}
+
+# Pixel and geometry checks on a BMP screenshot.
+e2e_bmp() { python3 "$E2E_DIR/bmp_check.py" "$@"; }

@@ -1,0 +1,112 @@
+// The run log's line shapes and the preferences file as the game writes and reads it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/system.h"
+#include "settings/game_settings.h"
+#include "settings/preferences.h"
+#include "shell/global_state.h"
+#include "shell/paths.h"
+#include "shell/run_log.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ShellFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetGlobalState();
+        dir_ = platform::TempDir() +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        ASSERT_TRUE(CreatePath(dir_));
+    }
+    std::string dir_;
+};
+
+TEST_F(ShellFiles, RunLogLinesUseTwoTabsAndCrLf) {
+    LogLine("ignored while off:", "x");
+    ASSERT_TRUE(OpenRunLog(dir_ + "Log test.log", "Tandrel"));
+    LogLine("before enabling:", "x");
+    EnableRunLog();
+    LogHeading("[PATHS]");
+    LogLine("TileSize: ", 110);
+    LogResult("Load asset (logo.png):", true);
+    LogResult("InitSound:", false);
+    WriteLogLine("");
+    CloseRunLog();
+    EXPECT_EQ(ReadFile(dir_ + "Log test.log"),
+              "Tandrel\r\n[PATHS]\r\nTileSize: \t\t110\r\nLoad asset (logo.png):\t\tOK\r\n"
+              "InitSound:\t\tFAILED\r\n\r\n");
+}
+
+TEST_F(ShellFiles, CreatePathMakesEveryLevel) {
+    const std::string deep = dir_ + "a/b/c";
+    EXPECT_TRUE(CreatePath(deep));
+    EXPECT_TRUE(platform::DirectoryExists(deep));
+    EXPECT_TRUE(CreatePath(deep + "/"));  // already there
+    // A level blocked by a file cannot be made, and neither can anything below it.
+    ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "file", "x"));
+    EXPECT_FALSE(CreatePath(dir_ + "file/sub/deeper"));
+}
+
+TEST_F(ShellFiles, PreferencesRoundTripInTheirOrder) {
+    Settings.Language = "de_DE";
+    Settings.Music = 0;
+    Settings.GameScreen = 1;
+    Settings.Resolution = 3;
+    Settings.Sounds = 1;
+    Settings.MusicVolume = 90;
+    ASSERT_TRUE(SavePreferences(dir_));
+    const std::string text = ReadFile(dir_ + "Tandrel.prefs");
+    const std::string expectedStart =
+        "\xEF\xBB\xBF\r\n; Tandrel Preferences\r\n[Info]\r\nTitle = Tandrel\r\nVersion = "
+        "1.1.0.0\r\n"
+        "Family = Pirrun\r\nPath = ";
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    const std::string expectedEnd =
+        "[Settings]\r\nLanguage = de_DE\r\nMusic = 0\r\nGameScreen = 1\r\nResolution = 3\r\n"
+        "Sounds = 1\r\nMusicVolume = 90\r\n";
+    ASSERT_GE(text.size(), expectedEnd.size());
+    EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd);
+
+    ResetGlobalState();
+    ASSERT_TRUE(LoadPreferences(dir_));
+    EXPECT_EQ(Settings.Language, "de_DE");
+    EXPECT_EQ(Settings.Music, 0);
+    EXPECT_EQ(Settings.GameScreen, 1);
+    EXPECT_EQ(Settings.Resolution, 3);
+    EXPECT_EQ(Settings.MusicVolume, 90);
+}
+
+TEST_F(ShellFiles, PreferencesKeepDefaultsForMissingKeysAndMendOddValues) {
+    struct Case {
+        const char* file;
+        int music, gameScreen, resolution, volume;
+    };
+    const Case cases[] = {
+        {"[Settings]\r\nMusic = 0\r\n", 0, 2, 1, 100},
+        {"[Other]\r\nMusic = 0\r\n", 1, 2, 1, 100},
+        {"[settings]\r\n musicvolume =  80  \r\nGameScreen=7\r\nResolution=42\r\n", 1, 2, 1, 80},
+        {"[Settings]\r\nMusicVolume = 250\r\nResolution = -1\r\nMusic = on\r\n", 0, 2, 1, 100},
+    };
+    for (const Case& c : cases) {
+        ResetGlobalState();
+        ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "Tandrel.prefs", c.file));
+        ASSERT_TRUE(LoadPreferences(dir_));
+        EXPECT_EQ(Settings.Music, c.music) << c.file;
+        EXPECT_EQ(Settings.GameScreen, c.gameScreen) << c.file;
+        EXPECT_EQ(Settings.Resolution, c.resolution) << c.file;
+        EXPECT_EQ(Settings.MusicVolume, c.volume) << c.file;
+    }
+    EXPECT_FALSE(LoadPreferences(dir_ + "missing/"));
+}
+
+}  // namespace
