@@ -62,6 +62,9 @@ struct ScreenData {
     bool smooth = true;
 };
 extern ScreenData screen;
+// Readies the back buffer for drawing: the black clear after a flip is done only when
+// needed, and skipped when the first thing drawn is opaque and covers the whole screen.
+void PrepareBackBuffer(bool coversScreen);
 extern SDL_Window* gameWindow;  // window opened by OpenGameWindow, or null
 
 // True while a video driver without a window manager runs (dummy, offscreen): there the

@@ -12,8 +12,21 @@
 
 namespace platform {
 
+namespace {
+bool clearPending = false;  // the back buffer still holds the last frame shown
+}  // namespace
+
 namespace internal {
 ScreenData screen;
+
+void PrepareBackBuffer(bool coversScreen) {
+    if (!clearPending || !screen.renderer) return;
+    clearPending = false;
+    // A screen-wide opaque picture hides the old frame anyway: a 1920x1080 clear saved.
+    if (coversScreen) return;
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+}
 
 bool HeadlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -26,7 +39,7 @@ using internal::screen;
 namespace {
 
 int frameRate = 0;
-uint64_t nextFrame = 0;  // performance-counter time the next presentation is due
+uint64_t nextFrame = 0;     // performance-counter time the next presentation is due
 
 // Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
 // plain software renderer, so the software renderer is the better choice there.
@@ -81,6 +94,7 @@ bool AttachRenderer(SDL_Window* window) {
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
+    clearPending = false;
     nextFrame = 0;
     return true;
 }
@@ -176,10 +190,10 @@ void FlipBuffers() {
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
     if (!screen.renderer) return;
+    internal::PrepareBackBuffer(false);
     SDL_RenderPresent(screen.renderer);
     WaitForNextFrame();
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen.renderer);
+    clearPending = true;
 }
 
 bool ScreenIsActive() {

@@ -87,6 +87,9 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     SDL_SetTextureBlendMode(texture, needsBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(needsBlend ? intensity : 255));
     SDL_Rect target{x, y, sprite->Width(), sprite->Height()};
+    // Copied without blending, the sprite replaces everything under it.
+    internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 && x + target.w >= screen.width &&
+                                y + target.h >= screen.height);
     SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
 }
 
@@ -198,6 +201,7 @@ void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
 
 SpriteId GrabScreen(SpriteId id) {
     if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
+    internal::PrepareBackBuffer(false);
     Picture picture;
     picture.width = screen.width;
     picture.height = screen.height;

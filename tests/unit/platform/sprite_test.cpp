@@ -79,6 +79,21 @@ TEST_F(Screen, TransparentDisplayBlendsByAlphaTimesIntensity) {
     }
 }
 
+// Each frame starts black: nothing of the frame before shows where the new one draws nothing.
+TEST_F(Screen, EveryFrameStartsBlack) {
+    Background(kRed);
+    platform::FlipBuffers();
+    Make(1, Filled(10, 10, kWhite));
+    platform::DisplaySprite(1, 5, 5);
+    Pixels frame = Grab();
+    EXPECT_EQ(frame.At(6, 6), kWhite);
+    EXPECT_EQ(frame.At(50, 50), 0xFF000000u);
+    platform::FlipBuffers();
+    Background(kRed);
+    platform::FlipBuffers();
+    EXPECT_EQ(Grab().At(50, 50), 0xFF000000u);  // nothing drawn at all
+}
+
 TEST_F(Screen, OpaqueDisplayIgnoresAlpha) {
     Background(kRed);
     Make(1, Filled(10, 10, 0x2000FF00u));  // green, nearly transparent
