@@ -33,15 +33,15 @@ e2e_setup() {
     GAME=$E2E_ROOT/game/tandrel
     USER_DIR="$XDG_DATA_HOME/wendlow game studio/Tandrel"
 
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$E2E_ROOT/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself and tells us which one.
+    local fifo=$E2E_ROOT/display
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
+    for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.1; done
+    [ -s "$fifo" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_ROOT/xvfb.log")"
+    export DISPLAY=:$(head -n 1 "$fifo")
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb did not start"
+    xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb does not answer on $DISPLAY"
     openbox >"$E2E_ROOT/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     sleep 0.5
