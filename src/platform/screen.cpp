@@ -39,7 +39,7 @@ using internal::screen;
 namespace {
 
 int frameRate = 0;
-uint64_t nextFrame = 0;     // performance-counter time the next presentation is due
+uint64_t nextFrame = 0;  // performance-counter time the next presentation is due
 
 // Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
 // plain software renderer, so the software renderer is the better choice there.
@@ -129,12 +129,21 @@ void WaitForNextFrame() {
 
 }  // namespace
 
-bool InitSprite() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit()) return true;
+namespace {
+// The desktop can be asked about before the sprite facility starts (the run log's header
+// comes first); SDL's video then starts early and InitSprite finds it running.
+bool VideoReady() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // The window's close box reaches the game once, as the window's own close event, not
     // a second time as the application quit SDL would add for the last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+}  // namespace
+
+bool InitSprite() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit()) return true;
+    if (!VideoReady()) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     return true;
 }
@@ -210,24 +219,24 @@ void SetBilinearFiltering(bool on) {
 
 int DesktopWidth() {
     SDL_DisplayMode mode;
-    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : 0;
+    return VideoReady() && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : 0;
 }
 
 int DesktopHeight() {
     SDL_DisplayMode mode;
-    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
+    return VideoReady() && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
 }
 
 int DisplayCount() {
-    int count = SDL_GetNumVideoDisplays();
+    int count = VideoReady() ? SDL_GetNumVideoDisplays() : 0;
     return count > 0 ? count : 0;
 }
 
 int DisplayDpi() {
     float vertical = 0;
     // Xvfb and the dummy driver report none; 96 is what the game is laid out for.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) == 0 &&
-        vertical >= 48 && vertical <= 480)
+    if (VideoReady() && SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) == 0 && vertical >= 48 &&
+        vertical <= 480)
         return static_cast<int>(std::lround(vertical));
     return 96;
 }

@@ -265,3 +265,17 @@ TEST_F(Screen, OffscreenImageResizesAndDrawsOntoASprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run log asks about the desktop before the sprite facility is started.
+TEST(DesktopDeathTest, KnownBeforeTheSpriteFacilityStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(platform::DisplayCount() >= 1 && platform::DesktopWidth() > 0 &&
+                                  platform::DesktopHeight() > 0 && platform::InitSprite()
+                              ? 0
+                              : 1),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
