@@ -21,8 +21,8 @@ namespace {
 
 constexpr const char* kFallbackLanguage = "en_GB";
 
-void SettlePathsAndPreferences() {
-    Paths.GameDir = platform::ProgramDir();
+void SettlePathsAndPreferences(const std::string& gameDir) {
+    Paths.GameDir = gameDir;
     Paths.UserDir = UserFolder(kUserFolderName);
     Paths.SaveTo = Paths.GameDir;
     if (!LoadPreferences(Paths.GameDir)) {
@@ -78,10 +78,15 @@ void InitFacilities() {
 }  // namespace
 
 void Startup(int argc, char** argv) {
+    PrepareGame(argc, argv, platform::ProgramDir());
+    RunFrameLoop();
+}
+
+void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     // Numbers are always written with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     ResetGlobalState();
-    SettlePathsAndPreferences();
+    SettlePathsAndPreferences(gameDir);
     OpenRunLogIfAsked(argc, argv);
     const char* mode = ScreenModeName(Settings.GameScreen);
     if (*mode) LogLine("GameScreen:", mode);
@@ -95,5 +100,4 @@ void Startup(int argc, char** argv) {
     if (!OpenGameScreen()) FatalScreenError();
     FillScreen();
     if (Settings.Music) StartMusic();
-    RunFrameLoop();
 }

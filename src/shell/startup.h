@@ -3,4 +3,9 @@
 // fills the screen, starts the music and enters the frame loop.
 #pragma once
 
+#include <string>
+
 [[noreturn]] void Startup(int argc, char** argv);
+// Everything of start-up before the frame loop, with the game's files read from gameDir
+// (the program's own folder in a real run; tests point it at a built game).
+void PrepareGame(int argc, char** argv, const std::string& gameDir);

@@ -1,0 +1,159 @@
+// The real game, headless, from start-up through the studio logo and the title intro to
+// the main menu: frame counts, the logo's shrink, the menu's rest position, hover, clicks
+// and the keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "assets/sprite_numbers.h"
+#include "display/layout_metrics.h"
+#include "display/screen_modes.h"
+#include "panels/main_menu.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "settings/game_settings.h"
+#include "settings/text_table.h"
+#include "shell/frame_loop.h"
+#include "shell/global_state.h"
+#include "shell/startup.h"
+
+namespace {
+
+class HeadlessGame : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string content = TANDREL_CONTENT_DIR;
+        if (!platform::FileExists(content + "/Tandrel.data")) return;
+        const std::string home = platform::TempDir() + "intro-home";
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+        setenv("LANG", "C", 1);
+        char name[] = "tandrel";
+        char* argv[] = {name, nullptr};
+        PrepareGame(1, argv, content + "/");
+        platform::SetFrameRate(0);  // no need to wait for the clock here
+        prepared = true;
+    }
+    static void TearDownTestSuite() {
+        if (prepared) platform::Shutdown();
+        prepared = false;
+    }
+    void SetUp() override {
+        if (!prepared) GTEST_SKIP() << "no built game data in " << TANDREL_CONTENT_DIR;
+    }
+    static void Passes(int count) {
+        for (int i = 0; i < count; ++i)
+            RunFramePass();
+    }
+    static void PressAndRelease(const char* key) {
+        ASSERT_TRUE(platform::testing::InjectKey(key, true));
+        RunFramePass();
+        ASSERT_TRUE(platform::testing::InjectKey(key, false));
+        RunFramePass();
+    }
+    // Each test may run in a process of its own: play the intro when it has not been.
+    static void ReachMainMenu() {
+        for (int i = 0; i < 300 && Shell.ScreenState != Screen::MainMenu; ++i)
+            RunFramePass();
+        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+        Passes(30);  // whatever slide was going on has ended
+    }
+    static inline bool prepared = false;
+};
+
+TEST_F(HeadlessGame, StudioLogoThenStillIntroThenTwentyFiveStepsToTheMainMenu) {
+    const int sw = Display.ScreenWidth;
+    const int sh = Display.ScreenHeight;
+    EXPECT_EQ(Settings.GameScreen, Borderless);
+    EXPECT_EQ(Text("tMenuSTART").empty(), false);
+    EXPECT_EQ(Shell.ScreenState, Screen::StudioLogo);
+    Passes(100);
+    EXPECT_EQ(Shell.ScreenState, Screen::StudioLogo);
+    Passes(1);
+    EXPECT_EQ(Shell.ScreenState, Screen::TitleIntro);
+    EXPECT_FALSE(platform::SpriteExists(kSpriteStudioLogo));
+
+    const int logoY = Layout.LogoY;
+    const int menuY = MainMenuPanel.state.y;
+    EXPECT_EQ(menuY, sh + 1);
+    EXPECT_EQ(platform::SpriteWidth(kSpriteGameLogo), (sw / 100) * 50);
+    // The pass that entered the intro was its first still frame; 99 more follow.
+    Passes(99);
+    EXPECT_EQ(Layout.LogoY, logoY);
+    EXPECT_EQ(Shell.LogoZoomPercent, 50);
+    Passes(25);  // and shrinks to a quarter of the screen width while the menu rises
+    EXPECT_EQ(Shell.ScreenState, Screen::TitleIntro);
+    EXPECT_EQ(Shell.LogoZoomPercent, 25);
+    EXPECT_EQ(platform::SpriteWidth(kSpriteGameLogo), (sw / 100) * 25);
+    EXPECT_EQ(Layout.LogoX, sw / 2 - platform::SpriteWidth(kSpriteGameLogo) / 2);
+    EXPECT_EQ(Layout.LogoY, logoY - 25 * Layout.LogoRiseStep);
+    Passes(1);
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_EQ(MainMenuPanel.state.slide, 0);
+    const PanelState& menu = MainMenuPanel.state;
+    EXPECT_EQ(menu.y, sh + 1 - 25 * menu.step);
+    // The hit rectangles are now screen coordinates: the strips are drawn on them.
+    for (int k = 1; k <= kMainMenuButtons; ++k) {
+        const ButtonSlot& slot = MainMenuPanel.slots[k];
+        EXPECT_EQ(slot.hitTop, slot.y) << k;
+        EXPECT_EQ(slot.hitBottom, slot.y + platform::SpriteHeight(slot.sprite)) << k;
+        EXPECT_LT(slot.hitLeft, sw / 2) << k;
+        EXPECT_GT(slot.hitRight, sw / 2) << k;
+    }
+}
+
+TEST_F(HeadlessGame, HoverAndClickSlideTheMenuOutAndBackIn) {
+    ReachMainMenu();
+    const ButtonSlot start = MainMenuPanel.slots[1];
+    const int cx = Display.ScreenWidth / 2;
+    UpdateHover(MainMenuPanel, cx, (start.hitTop + start.hitBottom) / 2);
+    EXPECT_EQ(MainMenuPanel.state.hover, 1);
+    EXPECT_EQ(MainMenuPanel.slots[1].sprite, kSpriteMainMenuStrips + 1);
+    UpdateHover(MainMenuPanel, cx, start.hitBottom);  // the edge belongs to no button
+    EXPECT_EQ(MainMenuPanel.state.hover, 0);
+    UpdateHover(MainMenuPanel, cx, (start.hitTop + start.hitBottom) / 2);
+    ClickMainMenu();
+    EXPECT_EQ(MainMenuPanel.state.slide, -25);
+    ClickMainMenu();  // a second click while sliding changes nothing
+    EXPECT_EQ(MainMenuPanel.state.slide, -25);
+    Passes(25);
+    // Out of sight, the chosen action ran and the menu is rising again.
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_EQ(MainMenuPanel.state.hover, 0);
+    EXPECT_EQ(MainMenuPanel.state.slide, 25);
+    Passes(25);
+    EXPECT_EQ(MainMenuPanel.state.slide, 0);
+    EXPECT_EQ(MainMenuPanel.state.y, Display.ScreenHeight + 1 - 25 * MainMenuPanel.state.step);
+}
+
+TEST_F(HeadlessGame, KeyboardShortcuts) {
+    ReachMainMenu();
+    const int music = Settings.Music;
+    PressAndRelease("M");
+    EXPECT_EQ(Settings.Music, 1 - music);
+    PressAndRelease("M");
+    EXPECT_EQ(Settings.Music, music);
+    EXPECT_EQ(platform::GetChannelStatus(Shell.MusicChannel), platform::ChannelStatus::Playing);
+    const int sounds = Settings.Sounds;
+    PressAndRelease("N");
+    EXPECT_EQ(Settings.Sounds, 1 - sounds);
+
+    // Keypad minus held: one step of volume per frame.
+    ASSERT_TRUE(platform::testing::InjectKey("Keypad -", true));
+    Passes(10);
+    ASSERT_TRUE(platform::testing::InjectKey("Keypad -", false));
+    RunFramePass();
+    EXPECT_EQ(Settings.MusicVolume, 90);
+    ASSERT_TRUE(platform::testing::InjectKey("Keypad +", true));
+    Passes(20);
+    ASSERT_TRUE(platform::testing::InjectKey("Keypad +", false));
+    RunFramePass();
+    EXPECT_EQ(Settings.MusicVolume, 100);
+
+    EXPECT_EQ(Shell.QuitRequested, 0);
+    PressAndRelease("Escape");
+    EXPECT_EQ(Shell.QuitRequested, 1);
+}
+
+}  // namespace
