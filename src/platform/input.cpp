@@ -293,6 +293,43 @@ bool InjectKey(const std::string& keyName, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
+void InjectMouseMotion(int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    SDL_PushEvent(&event);
+}
+
+void InjectLeftButton(bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.windowID = internal::gameWindow ? SDL_GetWindowID(internal::gameWindow) : 0;
+    SDL_PushEvent(&event);
+}
+
+bool InjectWindowEvent(const std::string& what) {
+    static const struct {
+        const char* name;
+        SDL_WindowEventID id;
+    } kEvents[] = {
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED}, {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST},
+        {"minimized", SDL_WINDOWEVENT_MINIMIZED},       {"restored", SDL_WINDOWEVENT_RESTORED},
+        {"exposed", SDL_WINDOWEVENT_EXPOSED},           {"close", SDL_WINDOWEVENT_CLOSE}};
+    if (!internal::gameWindow) return false;
+    for (const auto& known : kEvents) {
+        if (what != known.name) continue;
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(known.id);
+        event.window.windowID = SDL_GetWindowID(internal::gameWindow);
+        return SDL_PushEvent(&event) == 1;
+    }
+    return false;
+}
+
 }  // namespace testing
 
 }  // namespace platform

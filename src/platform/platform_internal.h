@@ -57,8 +57,10 @@ struct ScreenData {
     // Texture format for fully opaque sprites: the window's own where it has no alpha,
     // so the software renderer copies them with plain memory copies.
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
-    int width = 0;
+    int width = 0;  // the game's screen size
     int height = 0;
+    int outputWidth = 0;  // the renderer's pixels, when the display could not take the size
+    int outputHeight = 0;
     bool smooth = true;
 };
 extern ScreenData screen;

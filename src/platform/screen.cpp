@@ -82,10 +82,16 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
     return renderer;
 }
 
-bool AttachRenderer(SDL_Window* window) {
+bool AttachRenderer(SDL_Window* window, int width, int height) {
     screen.renderer = CreateRenderer(window, screen.rendererName);
     if (!screen.renderer) return false;
-    SDL_GetRendererOutputSize(screen.renderer, &screen.width, &screen.height);
+    SDL_GetRendererOutputSize(screen.renderer, &screen.outputWidth, &screen.outputHeight);
+    screen.width = width > 0 ? width : screen.outputWidth;
+    screen.height = height > 0 ? height : screen.outputHeight;
+    // A display that would not switch to the asked size shows the game's screen scaled,
+    // so every position the game computes stays right.
+    if (screen.width != screen.outputWidth || screen.height != screen.outputHeight)
+        SDL_RenderSetLogicalSize(screen.renderer, screen.width, screen.height);
     screen.window = window;
     screen.smooth = true;
     Uint32 format = SDL_GetWindowPixelFormat(window);
@@ -158,7 +164,7 @@ bool OpenFullscreenScreen(int width, int height, const std::string& title) {
     SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
     SDL_DisplayMode closest;
     if (SDL_GetClosestDisplayMode(0, &wanted, &closest)) SDL_SetWindowDisplayMode(window, &closest);
-    if (!AttachRenderer(window)) {
+    if (!AttachRenderer(window, width, height)) {
         SDL_DestroyWindow(window);
         return false;
     }
@@ -171,7 +177,7 @@ bool OpenFullscreenScreen(int width, int height, const std::string& title) {
 bool OpenWindowedScreen() {
     CloseScreen();
     if (!internal::gameWindow) return false;
-    if (!AttachRenderer(internal::gameWindow)) return false;
+    if (!AttachRenderer(internal::gameWindow, 0, 0)) return false;
     screen.ownsWindow = false;
     screen.fullscreen = false;
     return true;

@@ -202,16 +202,22 @@ void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
 SpriteId GrabScreen(SpriteId id) {
     if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
     internal::PrepareBackBuffer(false);
+    // Read at the renderer's own size, which differs only on a display that showed the
+    // game's screen scaled.
     Picture picture;
-    picture.width = screen.width;
-    picture.height = screen.height;
+    picture.width = screen.outputWidth;
+    picture.height = screen.outputHeight;
     picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             picture.pixels.data(), picture.width * 4) != 0)
-        return kNoSprite;
+    bool scaled = picture.width != screen.width || picture.height != screen.height;
+    if (scaled) SDL_RenderSetLogicalSize(screen.renderer, 0, 0);
+    int read = SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                    picture.pixels.data(), picture.width * 4);
+    if (scaled) SDL_RenderSetLogicalSize(screen.renderer, screen.width, screen.height);
+    if (read != 0) return kNoSprite;
     // The screen has no transparency, whatever the back buffer keeps in its alpha bits.
     for (uint32_t& pixel : picture.pixels)
         pixel |= 0xFF000000u;
+    if (scaled) picture = internal::Resample(picture, screen.width, screen.height, true);
     return internal::StoreSprite(id, std::move(picture));
 }
 

@@ -10,6 +10,13 @@ namespace platform::testing {
 // Queues a key going down or up as the keyboard would report it, named as SDL names its
 // keys ("F2", "M", "Escape", "Keypad +"); false for a name SDL does not know.
 bool InjectKey(const std::string& keyName, bool down);
+// Queues relative mouse motion and left-button changes, as a real mouse would report them.
+void InjectMouseMotion(int dx, int dy);
+void InjectLeftButton(bool down);
+// Queues what the window system reports for the game window: "focus gained",
+// "focus lost", "minimized", "restored", "exposed", "close"; false for another word or
+// when no game window is open.
+bool InjectWindowEvent(const std::string& what);
 // Makes every WriteFileAtomic fail halfway through writing, as on a full disk.
 void SimulateWriteFailure(bool on);
 // Restarts the shuffle's generator from a fixed seed, for repeatable statistics.
