@@ -51,13 +51,10 @@ TEST(TempDir, IsPrivateToThisUserAndStable) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, getuid());
     // A random suffix, not a fixed name another user could claim first.
-    EXPECT_EQ(std::filesystem::path(dir.substr(0, dir.size() - 1))
-                  .filename()
-                  .string()
-                  .rfind("tandrel-", 0),
-              0u);
-    EXPECT_NE(dir.find("tandrel-"), std::string::npos);
-    EXPECT_NE(dir, "/tmp/tandrel-XXXXXX/");
+    std::string name = std::filesystem::path(dir.substr(0, dir.size() - 1)).filename().string();
+    ASSERT_EQ(name.rfind("tandrel-", 0), 0u);
+    EXPECT_NE(name, "tandrel-XXXXXX");
+    EXPECT_EQ(name.size(), std::string("tandrel-XXXXXX").size());
 }
 
 TEST_F(ScratchFolder, WriteFileAtomicCreatesAndReplaces) {
