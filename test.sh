@@ -8,29 +8,30 @@ root=$PWD
 jobs=$(nproc)
 scripts/deps.sh --tests
 
-echo "== game, tools and data files (build/)"
+echo "== [${SECONDS}s] game, tools and data files (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 
-echo "== unit tests with ASan + UBSan (build-asan/)"
+echo "== [${SECONDS}s] unit tests with ASan + UBSan (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON \
   -DTANDREL_CONTENT=OFF -DTANDREL_CONTENT_DIR="$root/build/bin" >/dev/null
-cmake --build build-asan -j "$jobs" --target tandrel-unit-tests
+cmake --build build-asan -j "$jobs" --target tandrel-unit-tests tandrel-pack
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" -LE e2e)
 
-echo "== fuzzing (build-fuzz/, libFuzzer)"
+echo "== [${SECONDS}s] fuzzing (build-fuzz/, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTANDREL_FUZZ=ON -DTANDREL_TESTS=OFF -DTANDREL_CONTENT=OFF -DTANDREL_SANITIZE=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-20}"
 
-echo "== end-to-end tests (build/, Xvfb)"
+echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
 (cd build && ctest --output-on-failure -L e2e)
 
-echo "== benchmarks (figures only)"
+echo "== [${SECONDS}s] benchmarks (figures only)"
 if [ -x build/bin/tandrel-bench ]; then
   build/bin/tandrel-bench --benchmark_min_time=0.05 || echo "benchmark run failed (figures only)"
 fi
 bash tests/bench/game_figures.sh "$root/build/bin" || echo "game figures failed (figures only)"
+echo "== [${SECONDS}s] done"

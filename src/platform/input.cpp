@@ -168,6 +168,7 @@ void PumpEvents() {
                         QueueWindowEvent(WindowEvent::Restored);
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
+                        internal::screen.exposed = true;
                         QueueWindowEvent(WindowEvent::Repaint);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:

@@ -62,6 +62,10 @@ struct ScreenData {
     int outputWidth = 0;  // the renderer's pixels, when the display could not take the size
     int outputHeight = 0;
     bool smooth = true;
+    // The window was uncovered since the last presentation: its picture must be shown
+    // again even when nothing new has been drawn.
+    bool exposed = false;
+    bool software = false;
 };
 extern ScreenData screen;
 // Readies the back buffer for drawing: the black clear after a flip is done only when

@@ -84,6 +84,10 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
 
 bool AttachRenderer(SDL_Window* window, int width, int height) {
     screen.renderer = CreateRenderer(window, screen.rendererName);
+    SDL_RendererInfo info;
+    // The software renderer keeps the last frame in the window's surface after showing it.
+    screen.software = screen.renderer && SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!screen.renderer) return false;
     SDL_GetRendererOutputSize(screen.renderer, &screen.outputWidth, &screen.outputHeight);
     screen.width = width > 0 ? width : screen.outputWidth;
@@ -205,8 +209,19 @@ void FlipBuffers() {
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
     if (!screen.renderer) return;
-    internal::PrepareBackBuffer(false);
+    if (clearPending) {
+        // Nothing drawn since the last flip (an inactive or minimised game): the picture
+        // on screen is still right, so it is shown again only where the window was
+        // uncovered, and never cleared to black. An idle game then costs almost nothing.
+        const bool hidden = screen.window && (SDL_GetWindowFlags(screen.window) &
+                                              (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+        if (screen.exposed && !hidden && screen.software) SDL_RenderPresent(screen.renderer);
+        screen.exposed = false;
+        WaitForNextFrame();
+        return;
+    }
     SDL_RenderPresent(screen.renderer);
+    screen.exposed = false;
     WaitForNextFrame();
     clearPending = true;
 }
