@@ -66,6 +66,19 @@ size_t BlzDecodeBlock(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
     };
 
     while (op < outEnd) {
+        // The literal flags left in the tag word are taken in one go when there is room
+        // for a 16-byte copy on both sides (the bytes past the run are rewritten later).
+        if (bitsLeft > 0 && inEnd - ip >= 16 && outEnd - op >= 16) {
+            const uint32_t rest = (tag & 0xFFFF) << 16 | 1u << (31 - bitsLeft);
+            const uint32_t run = std::min<uint32_t>(std::countl_zero(rest), 15);
+            if (run > 0) {
+                std::memcpy(op, ip, 16);
+                op += run;
+                ip += run;
+                tag <<= run;
+                bitsLeft -= run;
+            }
+        }
         if (!bit()) {
             if (ip >= inEnd) return kBlzError;
             *op++ = *ip++;
