@@ -204,8 +204,9 @@ class MatchFinder {
   public:
     MatchFinder(BlzEncoder& encoder, const uint8_t* in, size_t size, const LevelParams& params)
         : in_(in), size_(size), params_(params) {
-        // About two hash slots per position, but never a table much larger than the block.
-        hashBits_ = std::clamp(static_cast<int>(std::bit_width(size)), 10, 17);
+        // About one hash slot per position, up to a million: long chains of unrelated
+        // positions are what slows the search on large blocks.
+        hashBits_ = std::clamp(static_cast<int>(std::bit_width(size)), 10, 20);
         encoder.Head.assign(size_t{1} << hashBits_, 0);
         if (encoder.Chain.size() < size) encoder.Chain.resize(size);
         head_ = encoder.Head.data();
