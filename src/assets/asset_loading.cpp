@@ -122,7 +122,10 @@ void LoadFontAndSounds() {
         Buffer buffer = NewBuffer(kFontSoundCapacity);
         int64_t size = Extract(pack, buffer, kFontEntry);
         if (size < 0) FatalAssetError("font");
-        const std::string path = platform::TempDir() + kFontEntry;
+        // Without the private temporary folder the font has nowhere safe to go.
+        const std::string folder = platform::TempDir();
+        if (folder.empty()) FatalAssetError("font");
+        const std::string path = folder + kFontEntry;
         std::string_view bytes(reinterpret_cast<const char*>(buffer.bytes.get()),
                                static_cast<size_t>(size));
         if (size == 0 || !platform::WriteFileAtomic(path, bytes)) FatalAssetError("font");

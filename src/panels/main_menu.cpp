@@ -49,10 +49,12 @@ MainMenuGeometry ComputeMainMenuGeometry(int sw, int sh, int templateWidth, int 
 }
 
 void BuildMainMenu() {
+    // The last layout that could be worked out; a build whose drawing fails keeps it.
+    static MainMenuGeometry lastGeometry;
     Panel& menu = MainMenuPanel;
     menu.count = kMainMenuButtons;
     menu.firstStrip = kSpriteMainMenuStrips;
-    MainMenuGeometry g;
+    MainMenuGeometry& g = lastGeometry;
     if (StartPanel(kSpriteMainMenu, kSpriteMainMenuTemplate)) {
         DrawTitle("tMenuTITLE", 1, 127);
         platform::DrawingFont(0);
@@ -68,15 +70,12 @@ void BuildMainMenu() {
         menu.state.x = g.x;
         menu.state.y = g.y;
         menu.state.step = g.step;
-        for (int k = 1; k <= kMainMenuButtons; ++k) {
-            menu.slots[k].hitLeft = g.slots[k].hitLeft;
-            menu.slots[k].hitRight = g.slots[k].hitRight;
-            menu.slots[k].hitTop = g.slots[k].hitTop;
-        }
-    } else {
-        // Drawing failed: the layout keeps its previous values; strips are still made.
-        g.stripWidth = platform::SpriteWidth(kSpriteMainMenu);
-        g.stripHeight = g.stripWidth * 90 / kTemplateWidth;
+    }
+    // The hit rectangles stay relative to the panel's top until it first comes to rest.
+    for (int k = 1; k <= kMainMenuButtons; ++k) {
+        menu.slots[k].hitLeft = g.slots[k].hitLeft;
+        menu.slots[k].hitRight = g.slots[k].hitRight;
+        menu.slots[k].hitTop = g.slots[k].hitTop;
     }
     for (int k = 1; k <= kMainMenuButtons; ++k) {
         const SpriteId normal = kSpriteMainMenuStrips + 2 * (k - 1);

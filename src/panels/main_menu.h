@@ -28,8 +28,9 @@ MainMenuGeometry ComputeMainMenuGeometry(int screenWidth, int screenHeight, int 
 void BuildMainMenu();
 // The common way back to the main menu: slides in with no button hovered.
 void OpenMainMenu();
-// At the end of the title intro (and after a rebuild for a new language): the hit
-// rectangles, built relative to the panel, move to the panel's rest position.
+// The hit rectangles, built relative to the panel, move to the panel's rest position:
+// at the end of the title intro with the panel's y there, and after a rebuild for a new
+// language with (the rebuilt y) - 25 * step, which is the same place.
 void MakeMainMenuHitsAbsolute(int panelTop);
 void ClickMainMenu();
 // Runs the chosen button's action once the slide-out has ended.

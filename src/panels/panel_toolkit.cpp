@@ -81,6 +81,8 @@ int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
 
 void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
                      int height) {
+    // Without a template the strip stays empty rather than keep an older text.
+    platform::FreeSprite(spriteNo);
     platform::CopySprite(kSpriteButtonStripTemplate, spriteNo);
     if (platform::StartDrawing(spriteNo)) {
         platform::DrawingFont(0);

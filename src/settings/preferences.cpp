@@ -18,12 +18,18 @@ bool LoadPreferences(const std::string& folder) {
     CloseKeyValueFile();
     // A hand-edited file may hold values the game has no use for: fall back to defaults
     // rather than open no screen at all or index past the window sizes.
-    if (Settings.GameScreen < 0 || Settings.GameScreen > 2) Settings.GameScreen = 2;
-    if (Settings.Resolution < 0 || Settings.Resolution > kResolutionLastIndex) {
-        Settings.Resolution = 1;
+    // (A switch of 2 would also never turn off with its key, which flips 1 and 0.)
+    const GameSettings defaults;
+    auto outside = [](int32_t value, int32_t low, int32_t high) {
+        return value < low || value > high;
+    };
+    if (outside(Settings.Music, 0, 1)) Settings.Music = defaults.Music;
+    if (outside(Settings.Sounds, 0, 1)) Settings.Sounds = defaults.Sounds;
+    if (outside(Settings.GameScreen, 0, 2)) Settings.GameScreen = defaults.GameScreen;
+    if (outside(Settings.Resolution, 0, kResolutionLastIndex)) {
+        Settings.Resolution = defaults.Resolution;
     }
-    if (Settings.MusicVolume < 0) Settings.MusicVolume = 0;
-    if (Settings.MusicVolume > 100) Settings.MusicVolume = 100;
+    if (outside(Settings.MusicVolume, 0, 100)) Settings.MusicVolume = defaults.MusicVolume;
     return true;
 }
 

@@ -47,6 +47,23 @@ TEST_F(ShellFiles, RunLogLinesUseTwoTabsAndCrLf) {
               "InitSound:\t\tFAILED\r\n\r\n");
 }
 
+// A second run that starts in the same second gets no log and leaves the first one's
+// file as it is.
+TEST_F(ShellFiles, RunLogOfARunningGameIsNotEmptiedByASecondStart) {
+    const std::string path = dir_ + "Log same second.log";
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));
+    EnableRunLog();
+    LogLine("first run:", "yes");
+    CloseRunLog();
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));  // the first run holds its file again
+    const RunLogState first = RunLog;
+    RunLog = RunLogState{};
+    EXPECT_FALSE(OpenRunLog(path, "Tandrel"));
+    RunLog = first;
+    CloseRunLog();
+    EXPECT_EQ(ReadFile(path), "Tandrel\r\n");
+}
+
 TEST_F(ShellFiles, CreatePathMakesEveryLevel) {
     const std::string deep = dir_ + "a/b/c";
     EXPECT_TRUE(CreatePath(deep));
@@ -96,6 +113,7 @@ TEST_F(ShellFiles, PreferencesKeepDefaultsForMissingKeysAndMendOddValues) {
         {"[Other]\r\nMusic = 0\r\n", 1, 2, 1, 100},
         {"[settings]\r\n musicvolume =  80  \r\nGameScreen=7\r\nResolution=42\r\n", 1, 2, 1, 80},
         {"[Settings]\r\nMusicVolume = 250\r\nResolution = -1\r\nMusic = on\r\n", 0, 2, 1, 100},
+        {"[Settings]\r\nMusic = 2\r\nMusicVolume = -5\r\nGameScreen = 0\r\n", 1, 0, 1, 100},
     };
     for (const Case& c : cases) {
         ResetGlobalState();
