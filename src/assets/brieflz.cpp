@@ -124,11 +124,15 @@ struct LevelParams {
     uint32_t chainDepth;  // candidates tried per position
     uint32_t lazySteps;   // later positions tried before taking a match
     uint32_t niceLength;  // a match this long is taken at once
+    bool optimal;         // cheapest parse of the whole block instead of lazy matching
 };
 constexpr LevelParams kLevels[] = {
-    {1, 0, 16},   {2, 0, 32},   {4, 1, 32},     {8, 1, 64},       {16, 1, 128},
-    {32, 1, 128}, {64, 2, 256}, {256, 2, 1024}, {1024, 2, 65536},
+    {1, 0, 16, false},   {2, 0, 32, false},     {4, 1, 32, false},
+    {8, 1, 64, false},   {16, 1, 128, false},   {32, 1, 128, false},
+    {64, 2, 256, false}, {256, 2, 1024, false}, {256, 0, 256, true},
 };
+// The cheapest parse keeps its costs in 32 bits: at most 9 bits per byte.
+constexpr size_t kMaxOptimalBlock = size_t{1} << 28;
 static_assert(std::size(kLevels) == kBlzMaxLevel - kBlzMinLevel + 1);
 
 constexpr uint32_t kMinMatch = 4;
@@ -139,9 +143,12 @@ inline int GammaBits(size_t v) {
 }
 
 // What a match saves against sending its bytes as literals (9 bits each), in bits.
+inline int MatchCost(size_t len, size_t off) {
+    return 1 + GammaBits(len - 2) + GammaBits(((off - 1) >> 8) + 2) + 8;
+}
+
 inline int MatchSavings(size_t len, size_t off) {
-    const int cost = 1 + GammaBits(len - 2) + GammaBits(((off - 1) >> 8) + 2) + 8;
-    return static_cast<int>(9 * len) - cost;
+    return static_cast<int>(9 * len) - MatchCost(len, off);
 }
 
 struct Match {
@@ -251,6 +258,34 @@ class MatchFinder {
         return best;
     }
 
+    // Calls visit(len, off) for the nearest match of each new greatest length at pos:
+    // every shorter length is best taken at the nearest offset that reaches it. Lengths are
+    // measured up to the nice length; only a match reaching it is measured in full.
+    template <class Visit>
+    void ForEachLonger(size_t pos, Visit visit) const {
+        if (pos + kMinMatch > size_) return;
+        const size_t fullLen = size_ - pos;
+        const size_t maxLen = std::min<size_t>(fullLen, params_.niceLength);
+        const uint8_t* const cur = in_ + pos;
+        uint32_t candidate = head_[Hash(cur)];
+        uint32_t depth = params_.chainDepth;
+        size_t bestLen = kMinMatch - 1;
+        while (candidate != 0 && depth-- > 0) {
+            const size_t from = candidate - 1;
+            candidate = chain_[from];
+            const uint8_t* const ref = in_ + from;
+            if (ref[bestLen] != cur[bestLen] || Load32(ref) != Load32(cur)) continue;
+            const size_t len = CommonLength(ref, cur, maxLen);
+            if (len <= bestLen) continue;
+            if (len == maxLen) {
+                visit(CommonLength(ref, cur, fullLen), pos - from);
+                break;
+            }
+            visit(len, pos - from);
+            bestLen = len;
+        }
+    }
+
   private:
     uint32_t Hash(const uint8_t* p) const { return (Load32(p) * 2654435761u) >> (32 - hashBits_); }
 
@@ -275,6 +310,77 @@ class MatchFinder {
     size_t inserted_ = 0;
 };
 
+void EmitMatch(BitWriter& writer, size_t len, size_t off) {
+    writer.Bit(1);
+    writer.Gamma(len - 2);
+    writer.Gamma(((off - 1) >> 8) + 2);
+    writer.Byte(static_cast<uint8_t>(off - 1));
+}
+
+// The parse of the whole block with the fewest bits, over the matches the finder offers:
+// Cost[i] is the cheapest way to reach position i, relaxed forward from every position.
+void EncodeCheapest(BlzEncoder& encoder, const uint8_t* in, size_t size, MatchFinder& finder,
+                    const LevelParams& params, BitWriter& writer) {
+    std::vector<uint32_t>& cost = encoder.Cost;
+    std::vector<uint32_t>& stepLen = encoder.StepLength;  // 1 = literal
+    std::vector<uint32_t>& stepOff = encoder.StepOffset;
+    cost.assign(size + 1, UINT32_MAX);
+    stepLen.resize(size + 1);
+    stepOff.resize(size + 1);
+    cost[1] = 0;
+    for (size_t pos = 1; pos < size; ++pos) {
+        const uint32_t here = cost[pos];
+        if (here + 9 < cost[pos + 1]) {
+            cost[pos + 1] = here + 9;
+            stepLen[pos + 1] = 1;
+        }
+        size_t shorter = kMinMatch - 1;
+        size_t longLen = 0;
+        finder.ForEachLonger(pos, [&](size_t len, size_t off) {
+            const int offBits = MatchCost(kMinMatch, off) - GammaBits(kMinMatch - 2);
+            auto relax = [&](size_t l) {
+                const uint32_t c = here + static_cast<uint32_t>(offBits + GammaBits(l - 2));
+                if (c < cost[pos + l]) {
+                    cost[pos + l] = c;
+                    stepLen[pos + l] = static_cast<uint32_t>(l);
+                    stepOff[pos + l] = static_cast<uint32_t>(off);
+                }
+            };
+            if (len >= params.niceLength) {
+                relax(len);
+                longLen = len;
+                return;
+            }
+            for (size_t l = shorter + 1; l <= len; ++l)
+                relax(l);
+            shorter = len;
+        });
+        finder.InsertUpTo(pos + 1);
+        // A match of the nice length or more is taken as it is: the positions it covers
+        // are not expanded, which keeps long runs linear.
+        if (longLen != 0) {
+            finder.InsertUpTo(pos + longLen);
+            pos += longLen - 1;
+        }
+    }
+    // Walk back from the end, turning the steps into a forward list, then write it.
+    std::vector<uint32_t>& path = encoder.Path;
+    path.clear();
+    for (size_t pos = size; pos > 1; pos -= stepLen[pos])
+        path.push_back(static_cast<uint32_t>(pos));
+    size_t pos = 1;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const uint32_t len = stepLen[*it];
+        if (len == 1) {
+            writer.Bit(0);
+            writer.Byte(in[pos]);
+        } else {
+            EmitMatch(writer, len, stepOff[*it]);
+        }
+        pos += len;
+    }
+}
+
 }  // namespace
 
 size_t BlzEncodeBlock(BlzEncoder& encoder, const uint8_t* in, size_t inSize, uint8_t* out,
@@ -292,6 +398,10 @@ size_t BlzEncodeBlock(BlzEncoder& encoder, const uint8_t* in, size_t inSize, uin
     writer.Byte(in[0]);
     MatchFinder finder(encoder, in, inSize, params);
     finder.InsertUpTo(1);
+    if (params.optimal && inSize <= kMaxOptimalBlock) {
+        EncodeCheapest(encoder, in, inSize, finder, params, writer);
+        return writer.Finish();
+    }
 
     size_t pos = 1;
     while (pos < inSize) {
