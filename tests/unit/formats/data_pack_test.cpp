@@ -213,6 +213,20 @@ TEST_F(DataPackTest, WriterAndReaderRoundTrip) {
     }
 }
 
+// The tool keeps to 8 KiB..1 MiB, but any block length is a valid pack.
+TEST_F(DataPackTest, ReaderAcceptsAnyBlockLength) {
+    const std::string data =
+        blztest::Repeat("pairs of cards, ", 3000) + blztest::RandomBytes(999, 5);
+    for (size_t block : {size_t{1}, size_t{2}, size_t{5}, size_t{4097}, size_t{100000}}) {
+        SCOPED_TRACE(block);
+        ASSERT_TRUE(OpenBytes(PackOf(2, {{"d", data}}, DataPackStorage::Compressed, block)));
+        std::string out;
+        ASSERT_EQ(Extract("d", data.size(), &out), static_cast<int64_t>(data.size()))
+            << DataPackErrorText(pack_.LastError);
+        EXPECT_TRUE(out == data);
+    }
+}
+
 TEST_F(DataPackTest, InMemoryPacksReadLikeFiles) {
     const std::string bytes = PackOf(1, {{"a", blztest::Repeat("memory ", 35000)}, {"b", "plain"}});
     ASSERT_TRUE(DataPackOpenMemory(pack_, bytes.data(), bytes.size()));
