@@ -3,8 +3,13 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform_internal.h"
 
@@ -15,25 +20,98 @@ namespace {
 // Largest picture accepted from a file: keeps a forged header from asking for gigabytes.
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 
-// For each output index along one axis, the source indices and weights that make it.
-struct Taps {
-    std::vector<int> first;  // per output: offset into index/weight
-    std::vector<int> count;  // per output: number of taps
-    std::vector<int> index;
-    std::vector<float> weight;
+// ---- PNG decoding ----
+
+// The file as libpng reads it; reading past its end is an error, so a cut file is refused
+// instead of being finished with made-up rows.
+struct PngSource {
+    const png_byte* data;
+    size_t size;
+    size_t offset;
 };
 
-Taps MakeTaps(int sourceSize, int targetSize, bool smooth) {
-    Taps taps;
-    taps.first.resize(targetSize);
-    taps.count.resize(targetSize);
+void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset) png_error(png, "cut short");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
+// A broken file only needs to be refused; libpng's messages would go to stderr.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Owns libpng's two structures for the length of one decode.
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngReader() {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+};
+
+// The two steps that call into libpng jump back here on any error. They hold only plain
+// data, so the jump passes over no destructor.
+bool ReadPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || int64_t{width} * height > kMaxPixels) return false;
+    // Every kind of PNG becomes 8-bit pixels with alpha, in the byte order of 0xAARRGGBB
+    // words. Colours stay as stored: the pictures are sRGB and shown as they are.
+    png_set_expand(png);  // palette and low-bit grey to 8 bits, a tRNS key to alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // only where the file has no alpha
+    } else {
+        png_set_swap_alpha(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    // Rows are read straight into the picture: they must be exactly its width.
+    return png_get_rowbytes(png, info) == size_t{width} * 4;
+}
+
+bool ReadPngRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+// ---- Resizing ----
+
+// Four channels of one pixel in the byte order of its 0xAARRGGBB word.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBytes = uint8_t __attribute__((vector_size(4)));
+using LaneInts = int32_t __attribute__((vector_size(16)));
+constexpr int kAlphaLane = std::endian::native == std::endian::little ? 3 : 0;
+
+// For each output index along one axis: a window of `taps` neighbouring source indices
+// from `start`, with their weights (zero where the filter does not reach). One window
+// size for every output keeps the inner loops plain.
+struct Filter {
+    int taps = 1;
+    std::vector<int> start;
+    std::vector<float> weight;  // `taps` per output
+};
+
+Filter MakeFilter(int sourceSize, int targetSize, bool smooth) {
+    std::vector<std::vector<std::pair<int, double>>> lists(static_cast<size_t>(targetSize));
     const double scale = static_cast<double>(sourceSize) / targetSize;
     for (int out = 0; out < targetSize; ++out) {
-        taps.first[out] = static_cast<int>(taps.index.size());
+        auto& list = lists[static_cast<size_t>(out)];
         if (!smooth) {
-            int source = std::min(sourceSize - 1, static_cast<int>((out + 0.5) * scale));
-            taps.index.push_back(source);
-            taps.weight.push_back(1.0f);
+            list.push_back({std::min(sourceSize - 1, static_cast<int>((out + 0.5) * scale)), 1.0});
         } else if (scale > 1.0) {
             // Shrinking: a tent filter stretched to the scale. Plain area averaging lets fine
             // detail (one-pixel lines on a 512-px card) beat against the pixel grid.
@@ -41,31 +119,150 @@ Taps MakeTaps(int sourceSize, int targetSize, bool smooth) {
             int from = std::max(0, static_cast<int>(std::floor(centre - scale)));
             int to = std::min(sourceSize, static_cast<int>(std::ceil(centre + scale)));
             double total = 0;
-            size_t start = taps.index.size();
             for (int source = from; source < to; ++source) {
                 double weight = 1.0 - std::abs((source + 0.5 - centre) / scale);
                 if (weight <= 0) continue;
-                taps.index.push_back(source);
-                taps.weight.push_back(static_cast<float>(weight));
+                list.push_back({source, weight});
                 total += weight;
             }
-            for (size_t i = start; i < taps.weight.size(); ++i)
-                taps.weight[i] = static_cast<float>(taps.weight[i] / total);
+            for (auto& tap : list)
+                tap.second /= total;
         } else {
             // Enlarging (or same size): linear between the two nearest source pixels.
             double centre = (out + 0.5) * scale - 0.5;
             int left = static_cast<int>(std::floor(centre));
-            float t = static_cast<float>(centre - left);
-            int a = std::clamp(left, 0, sourceSize - 1);
-            int b = std::clamp(left + 1, 0, sourceSize - 1);
-            taps.index.push_back(a);
-            taps.weight.push_back(1.0f - t);
-            taps.index.push_back(b);
-            taps.weight.push_back(t);
+            double t = centre - left;
+            list.push_back({std::clamp(left, 0, sourceSize - 1), 1.0 - t});
+            list.push_back({std::clamp(left + 1, 0, sourceSize - 1), t});
         }
-        taps.count[out] = static_cast<int>(taps.index.size()) - taps.first[out];
     }
-    return taps;
+    Filter filter;
+    for (const auto& list : lists) {
+        auto [low, high] = std::minmax_element(list.begin(), list.end(),
+                                               [](auto& a, auto& b) { return a.first < b.first; });
+        filter.taps = std::max(filter.taps, high->first - low->first + 1);
+    }
+    filter.start.resize(static_cast<size_t>(targetSize));
+    filter.weight.assign(static_cast<size_t>(targetSize) * filter.taps, 0.0f);
+    for (int out = 0; out < targetSize; ++out) {
+        const auto& list = lists[static_cast<size_t>(out)];
+        int start = sourceSize;
+        for (auto& tap : list)
+            start = std::min(start, tap.first);
+        // Windows near the far edge move back so they stay inside the source.
+        start = std::min(start, sourceSize - filter.taps);
+        filter.start[static_cast<size_t>(out)] = start;
+        float* weights = &filter.weight[static_cast<size_t>(out) * filter.taps];
+        for (auto& tap : list)
+            weights[tap.first - start] += static_cast<float>(tap.second);
+    }
+    return filter;
+}
+
+#if defined(__SSE2__)
+// x86 is little-endian: the lanes are blue, green, red, alpha.
+inline __m128 ColourLanes() {
+    return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+}
+
+// Colour times alpha, and alpha times 255: all four on one 0..65025 scale, exact.
+inline Lanes Premultiply(uint32_t pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(pixel));
+    const __m128 value = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    const __m128 alpha = _mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 factor = _mm_or_ps(_mm_and_ps(alpha, ColourLanes()), _mm_set_ps(255.0f, 0, 0, 0));
+    return _mm_mul_ps(value, factor);
+}
+
+// Back to straight alpha, rounded; a pixel that ends fully transparent is stored as 0.
+inline uint32_t Unpremultiply(Lanes sum) {
+    const __m128 alpha = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
+    if (_mm_cvtss_f32(alpha) < 127.5f) return 0;  // alpha rounds to 0
+    // Colour lanes times 255 / alpha, the alpha lane divided by 255.
+    const __m128 colourScale = _mm_div_ps(_mm_set1_ps(255.0f), alpha);
+    const __m128 scale =
+        _mm_or_ps(_mm_and_ps(colourScale, ColourLanes()), _mm_set_ps(1.0f / 255.0f, 0, 0, 0));
+    const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), _mm_set1_ps(0.5f)));
+    // The packs saturate, which clamps each channel to 0..255.
+    const __m128i words = _mm_packs_epi32(whole, whole);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+#else
+inline Lanes Premultiply(uint32_t pixel) {
+    LaneBytes bytes;
+    std::memcpy(&bytes, &pixel, sizeof bytes);
+    Lanes value = __builtin_convertvector(bytes, Lanes);
+    Lanes factor = Lanes{} + value[kAlphaLane];
+    factor[kAlphaLane] = 255.0f;
+    return value * factor;
+}
+
+inline uint32_t Unpremultiply(Lanes sum) {
+    const float alpha = sum[kAlphaLane];
+    if (alpha < 127.5f) return 0;
+    Lanes scaled = sum * (255.0f / alpha) + 0.5f;
+    scaled[kAlphaLane] = alpha * (1.0f / 255.0f) + 0.5f;
+    LaneInts whole = __builtin_convertvector(scaled, LaneInts);
+    whole = whole < 0 ? 0 : whole;
+    whole = whole > 255 ? 255 : whole;
+    LaneBytes bytes = __builtin_convertvector(whole, LaneBytes);
+    uint32_t pixel;
+    std::memcpy(&pixel, &bytes, sizeof pixel);
+    return pixel;
+}
+#endif
+
+void PremultiplyRow(const uint32_t* in, int count, Lanes* out) {
+    for (int x = 0; x < count; ++x)
+        out[x] = Premultiply(in[x]);
+}
+
+void UnpremultiplyRow(const Lanes* in, int count, uint32_t* out) {
+    for (int x = 0; x < count; ++x)
+        out[x] = Unpremultiply(in[x]);
+}
+
+// The window size known when compiling, for the common small windows: the tap loop
+// unrolls.
+template <int kTaps>
+void FilterRowFixed(const Lanes* in, const Filter& filter, Lanes* out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const Lanes* from = in + filter.start[static_cast<size_t>(x)];
+        const float* weight = &filter.weight[static_cast<size_t>(x) * kTaps];
+        Lanes sum = from[0] * weight[0];
+        for (int t = 1; t < kTaps; ++t)
+            sum += from[t] * weight[t];
+        out[x] = sum;
+    }
+}
+
+void FilterRow(const Lanes* in, const Filter& filter, Lanes* out, int count) {
+    switch (filter.taps) {
+        case 1:
+            return FilterRowFixed<1>(in, filter, out, count);
+        case 2:
+            return FilterRowFixed<2>(in, filter, out, count);
+        case 3:
+            return FilterRowFixed<3>(in, filter, out, count);
+        case 4:
+            return FilterRowFixed<4>(in, filter, out, count);
+        case 5:
+            return FilterRowFixed<5>(in, filter, out, count);
+        case 6:
+            return FilterRowFixed<6>(in, filter, out, count);
+        default:
+            break;
+    }
+    const int taps = filter.taps;
+    for (int x = 0; x < count; ++x) {
+        const Lanes* from = in + filter.start[static_cast<size_t>(x)];
+        const float* weight = &filter.weight[static_cast<size_t>(x) * taps];
+        Lanes sum = from[0] * weight[0];
+        for (int t = 1; t < taps; ++t)
+            sum += from[t] * weight[t];
+        out[x] = sum;
+    }
 }
 
 }  // namespace
@@ -74,24 +271,23 @@ bool DecodePng(const void* data, size_t size, Picture& out) {
     out = Picture{};
     if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    if (image.width == 0 || image.height == 0 || int64_t{image.width} * image.height > kMaxPixels) {
-        png_image_free(&image);
-        return false;
-    }
-    // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
-    image.format = PNG_FORMAT_BGRA;
+    PngReader reader;
+    if (!reader.info) return false;
+    PngSource source{static_cast<const png_byte*>(data), size, 0};
+    png_set_read_fn(reader.png, &source, ReadFromMemory);
+    // Each chunk's CRC already guards the compressed pixels; zlib's second checksum over
+    // the inflated bytes cost a tenth of the decoding time.
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_uint_32 width = 0, height = 0;
+    if (!ReadPngHeader(reader.png, reader.info, width, height)) return false;
     Picture picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(picture.Row(static_cast<int>(y)));
+    if (!ReadPngRows(reader.png, rows.data())) return false;
     out = std::move(picture);
     return true;
 }
@@ -101,85 +297,40 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
     if (source.Empty() || width <= 0 || height <= 0) return result;
     result.width = width;
     result.height = height;
-    result.pixels.resize(static_cast<size_t>(width) * height);
     if (width == source.width && height == source.height) {
         result.pixels = source.pixels;
         return result;
     }
-    const int sw = source.width, sh = source.height;
-    Taps across = MakeTaps(sw, width, smooth);
-    Taps down = MakeTaps(sh, height, smooth);
+    result.pixels.resize(static_cast<size_t>(width) * height);
+    const Filter across = MakeFilter(source.width, width, smooth);
+    const Filter down = MakeFilter(source.height, height, smooth);
 
-    // Source rows are premultiplied and filtered across only when an output row first
-    // needs them, and dropped once no later row does: a 4K picture never exists as a
-    // whole in floating point.
-    std::vector<std::vector<float>> acrossRows(static_cast<size_t>(sh));
-    std::vector<float> premultiplied(static_cast<size_t>(sw) * 4);
-    auto filteredRow = [&](int y) -> const std::vector<float>& {
-        std::vector<float>& row = acrossRows[static_cast<size_t>(y)];
-        if (!row.empty()) return row;
-        const uint32_t* in = source.Row(y);
-        for (int x = 0; x < sw; ++x) {
-            uint32_t p = in[x];
-            float a = static_cast<float>(p >> 24), k = a * (1.0f / 255.0f);
-            float* out = &premultiplied[static_cast<size_t>(x) * 4];
-            out[0] = static_cast<float>((p >> 16) & 0xFF) * k;
-            out[1] = static_cast<float>((p >> 8) & 0xFF) * k;
-            out[2] = static_cast<float>(p & 0xFF) * k;
-            out[3] = a;
-        }
-        row.assign(static_cast<size_t>(width) * 4, 0.0f);
-        for (int x = 0; x < width; ++x) {
-            float sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
-            const int first = across.first[x], count = across.count[x];
-            for (int t = 0; t < count; ++t) {
-                const float* p = &premultiplied[static_cast<size_t>(across.index[first + t]) * 4];
-                float w = across.weight[first + t];
-                sum0 += p[0] * w;
-                sum1 += p[1] * w;
-                sum2 += p[2] * w;
-                sum3 += p[3] * w;
-            }
-            float* out = &row[static_cast<size_t>(x) * 4];
-            out[0] = sum0;
-            out[1] = sum1;
-            out[2] = sum2;
-            out[3] = sum3;
-        }
-        return row;
-    };
-
-    std::vector<float> sum(static_cast<size_t>(width) * 4);
-    int dropped = 0;  // rows below this index are no longer needed
+    // Separable: each source row is premultiplied and filtered across when an output row
+    // first needs it, into a ring of `down.taps` rows; the windows only move down, so a
+    // row is made once and a 4K picture never exists as a whole in floating point.
+    std::vector<Lanes> premultiplied(static_cast<size_t>(source.width));
+    std::vector<Lanes> ring(static_cast<size_t>(down.taps) * width);
+    std::vector<Lanes> sum(static_cast<size_t>(width));
+    auto ringRow = [&](int y) { return &ring[static_cast<size_t>(y % down.taps) * width]; };
+    int nextRow = 0;  // first source row not yet filtered across
     for (int y = 0; y < height; ++y) {
-        const int first = down.first[y], count = down.count[y];
-        int lowest = sh;
-        for (int t = 0; t < count; ++t)
-            lowest = std::min(lowest, down.index[first + t]);
-        for (; dropped < lowest; ++dropped)
-            std::vector<float>().swap(acrossRows[dropped]);
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int t = 0; t < count; ++t) {
-            const std::vector<float>& row = filteredRow(down.index[first + t]);
-            const float w = down.weight[first + t];
-            for (size_t i = 0; i < sum.size(); ++i)
-                sum[i] += row[i] * w;
+        const int start = down.start[static_cast<size_t>(y)];
+        for (int row = std::max(nextRow, start); row < start + down.taps; ++row) {
+            PremultiplyRow(source.Row(row), source.width, premultiplied.data());
+            FilterRow(premultiplied.data(), across, ringRow(row), width);
         }
-        uint32_t* out = result.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const float* p = &sum[static_cast<size_t>(x) * 4];
-            int a = std::clamp(static_cast<int>(p[3] + 0.5f), 0, 255);
-            if (a == 0) {
-                out[x] = 0;
-                continue;
-            }
-            float k = 255.0f / p[3];
-            auto channel = [&](float v) {
-                return static_cast<uint32_t>(std::clamp(static_cast<int>(v * k + 0.5f), 0, 255));
-            };
-            out[x] = static_cast<uint32_t>(a) << 24 | channel(p[0]) << 16 | channel(p[1]) << 8 |
-                     channel(p[2]);
+        nextRow = std::max(nextRow, start + down.taps);
+        const float* weight = &down.weight[static_cast<size_t>(y) * down.taps];
+        const Lanes* first = ringRow(start);
+        for (int x = 0; x < width; ++x)
+            sum[x] = first[x] * weight[0];
+        for (int t = 1; t < down.taps; ++t) {
+            if (weight[t] == 0.0f) continue;
+            const Lanes* row = ringRow(start + t);
+            for (int x = 0; x < width; ++x)
+                sum[x] += row[x] * weight[t];
         }
+        UnpremultiplyRow(sum.data(), width, result.Row(y));
     }
     return result;
 }
