@@ -19,6 +19,7 @@ namespace {
 
 // Largest picture accepted from a file: keeps a forged header from asking for gigabytes.
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // ---- PNG decoding ----
 
@@ -58,12 +59,17 @@ struct PngReader {
 
 // The two steps that call into libpng jump back here on any error. They hold only plain
 // data, so the jump passes over no destructor.
-bool ReadPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+bool ReadPngHeader(png_structp png, png_infop info, size_t fileSize, png_uint_32& width,
+                   png_uint_32& height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || int64_t{width} * height > kMaxPixels) return false;
+    // Deflate packs at most 1032 bytes into one: a header asking for more pixels than the
+    // file could hold is forged, and is refused before the picture is allocated.
+    const uint64_t bits = uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
+    if (uint64_t{width} * height * bits / 8 > uint64_t{fileSize} * kMaxDeflateRatio) return false;
     // Every kind of PNG becomes 8-bit pixels with alpha, in the byte order of 0xAARRGGBB
     // words. Colours stay as stored: the pictures are sRGB and shown as they are.
     png_set_expand(png);  // palette and low-bit grey to 8 bits, a tRNS key to alpha
@@ -279,7 +285,7 @@ bool DecodePng(const void* data, size_t size, Picture& out) {
     // the inflated bytes cost a tenth of the decoding time.
     png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_uint_32 width = 0, height = 0;
-    if (!ReadPngHeader(reader.png, reader.info, width, height)) return false;
+    if (!ReadPngHeader(reader.png, reader.info, size, width, height)) return false;
     Picture picture;
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);

@@ -274,6 +274,8 @@ TEST_F(Pictures, ForgedFilesAreRefused) {
     const Forgery forgeries[] = {
         {"zero width", WithHeader(0, 1, 8, 6)},
         {"beyond the largest picture", WithHeader(20000, 20000, 8, 6)},
+        // A gigabyte of pixels from a file of a hundred bytes: refused without asking for it.
+        {"more pixels than the file can hold", WithHeader(16000, 16000, 8, 6)},
         {"one endless row", WithHeader(0x7FFFFFFF, 1, 8, 6)},
         {"bit depth 3", WithHeader(1, 1, 3, 6)},
         {"colour type 5", WithHeader(1, 1, 8, 5)},
