@@ -400,21 +400,44 @@ TEST_F(Pictures, ResizingMatchesAnExactTentFilter) {
         Pixels source = Varied(from.first, from.second);
         Pixels got = Resize(source, to.first, to.second);
         Pixels want = ReferenceResize(source, to.first, to.second);
-        int worst = 0;
         for (size_t i = 0; i < got.argb.size(); ++i) {
             // Colour under a faint alpha is uncertain by nature; compare what shows.
-            int a = Alpha(want.argb[i]);
-            int tolerance = a >= 16 ? 1 : 255;
+            const bool colourShows = Alpha(want.argb[i]) >= 16;
             for (int shift : {24, 16, 8, 0}) {
-                int diff = std::abs(Channel(got.argb[i], shift) - Channel(want.argb[i], shift));
-                if (shift == 24 || tolerance == 1) worst = std::max(worst, diff);
-                EXPECT_LE(diff, shift == 24 ? 1 : tolerance)
+                if (shift != 24 && !colourShows) continue;
+                EXPECT_NEAR(Channel(got.argb[i], shift), Channel(want.argb[i], shift), 1)
                     << from.first << "x" << from.second << " to " << to.first << "x" << to.second
                     << " at " << i % to.first << "," << i / to.first;
             }
         }
-        EXPECT_LE(worst, 1);
     }
+}
+
+// With filtering off, a zoomed sprite shows each pixel's nearest source pixel, whether
+// shrunk (rows and columns skipped) or enlarged (blocks).
+TEST(ZoomWithoutFiltering, TakesTheNearestPixel) {
+    ASSERT_TRUE(platform::InitSprite());
+    ASSERT_TRUE(platform::OpenGameWindow(64, 48, "test", platform::WindowStyle::Borderless));
+    ASSERT_TRUE(platform::OpenWindowedScreen());
+    platform::SetBilinearFiltering(false);
+    Pixels source = Varied(9, 7);
+    for (uint32_t& p : source.argb)
+        p |= 0xFF000000u;  // opaque, so the screen shows the pixels as they are
+    const std::string png = MakePng(source);
+    for (auto [width, height] : {std::pair{4, 3}, {2, 7}, {27, 14}, {9, 1}}) {
+        ASSERT_EQ(platform::CreateSpriteFromPng(1, png.data(), png.size()), 1);
+        platform::ZoomSprite(1, width, height);
+        platform::DisplaySprite(1, 0, 0);
+        ASSERT_EQ(platform::GrabScreen(2), 2);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(platform::SpritePixel(2, x, y),
+                          source.At((2 * x + 1) * 9 / (2 * width), (2 * y + 1) * 7 / (2 * height)))
+                    << width << "x" << height << " at " << x << "," << y;
+    }
+    platform::SetBilinearFiltering(true);
+    platform::CloseScreen();
+    platform::CloseGameWindow();
 }
 
 }  // namespace
