@@ -291,6 +291,61 @@ TEST_F(Pictures, ForgedFilesAreRefused) {
     EXPECT_EQ(platform::DecodePngImage(good.data(), 0), 0);
 }
 
+// Each chunk's CRC made right again after bytes were changed, so a damaged file gets past
+// the checksums into the header checks, the inflater and the row transforms.
+std::string WithFreshChecksums(std::string png) {
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t length =
+            static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+            static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]);
+        if (length > png.size() - at - 12) break;
+        uint32_t crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4));
+        std::string bytes;
+        PutU32(bytes, crc);
+        png.replace(at + 8 + length, 4, bytes);
+        at += 12 + length;
+    }
+    return png;
+}
+
+// Damaged files of every kind decode or are refused, and never crash or read outside
+// their data (the sanitizer build checks the second).
+TEST_F(Pictures, DamagedFilesNeverCrash) {
+    const std::string originals[] = {
+        EncodePng(RgbaSpec(Varied(9, 7), 8, false)),
+        EncodePng(RgbaSpec(Varied(9, 7), 16, true)),
+        EncodePng({3,
+                   1,
+                   8,
+                   3,
+                   false,
+                   Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255}),
+                   Bytes({0, 128}),
+                   {Bytes({0, 1, 2})}}),
+        EncodePng({8, 1, 1, 0, false, "", "", {Bytes({0xA5})}}),
+    };
+    uint32_t random = 12345;
+    auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 8;
+    };
+    for (const std::string& original : originals) {
+        for (int round = 0; round < 500; ++round) {
+            std::string png = original;
+            // Mostly the header (sizes, depth, colour type, interlace), sometimes anywhere.
+            for (int changes = 1 + static_cast<int>(next() % 3); changes > 0; --changes) {
+                size_t at = next() % 4 ? 16 + next() % 13 : 8 + next() % (png.size() - 8);
+                png[at] = static_cast<char>(next());
+            }
+            Pixels decoded = Decode(WithFreshChecksums(png));
+            if (decoded.width > 0) {
+                EXPECT_EQ(decoded.argb.size(), static_cast<size_t>(decoded.width) * decoded.height);
+            }
+        }
+    }
+}
+
 // Indices past the end of a short palette must not read outside it.
 TEST_F(Pictures, PaletteIndexBeyondThePaletteIsSafe) {
     Pixels decoded =
