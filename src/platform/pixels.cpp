@@ -60,7 +60,7 @@ struct PngReader {
 // The two steps that call into libpng jump back here on any error. They hold only plain
 // data, so the jump passes over no destructor.
 bool ReadPngHeader(png_structp png, png_infop info, size_t fileSize, png_uint_32& width,
-                   png_uint_32& height) {
+                   png_uint_32& height, int& passes) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     width = png_get_image_width(png, info);
@@ -82,15 +82,19 @@ bool ReadPngHeader(png_structp png, png_infop info, size_t fileSize, png_uint_32
         png_set_swap_alpha(png);
         png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     }
-    png_set_interlace_handling(png);
+    passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     // Rows are read straight into the picture: they must be exactly its width.
     return png_get_rowbytes(png, info) == size_t{width} * 4;
 }
 
-bool ReadPngRows(png_structp png, png_bytepp rows) {
+// Interlaced files come in passes that each fill in more pixels of every row.
+bool ReadPngRows(png_structp png, uint32_t* pixels, png_uint_32 width, png_uint_32 height,
+                 int passes) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels + size_t{y} * width), nullptr);
     return true;
 }
 
@@ -98,9 +102,6 @@ bool ReadPngRows(png_structp png, png_bytepp rows) {
 
 // Four channels of one pixel in the byte order of its 0xAARRGGBB word.
 using Lanes = float __attribute__((vector_size(16)));
-using LaneBytes = uint8_t __attribute__((vector_size(4)));
-using LaneInts = int32_t __attribute__((vector_size(16)));
-constexpr int kAlphaLane = std::endian::native == std::endian::little ? 3 : 0;
 
 // For each output index along one axis: a window of `taps` neighbouring source indices
 // from `start`, with their weights (zero where the filter does not reach). One window
@@ -195,6 +196,10 @@ inline uint32_t Unpremultiply(Lanes sum) {
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 #else
+using LaneBytes = uint8_t __attribute__((vector_size(4)));
+using LaneInts = int32_t __attribute__((vector_size(16)));
+constexpr int kAlphaLane = std::endian::native == std::endian::little ? 3 : 0;
+
 inline Lanes Premultiply(uint32_t pixel) {
     LaneBytes bytes;
     std::memcpy(&bytes, &pixel, sizeof bytes);
@@ -282,18 +287,16 @@ bool DecodePng(const void* data, size_t size, Picture& out) {
     PngSource source{static_cast<const png_byte*>(data), size, 0};
     png_set_read_fn(reader.png, &source, ReadFromMemory);
     // Each chunk's CRC already guards the compressed pixels; zlib's second checksum over
-    // the inflated bytes cost a tenth of the decoding time.
+    // the inflated bytes is skipped (an eighth of the work of decoding).
     png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_uint_32 width = 0, height = 0;
-    if (!ReadPngHeader(reader.png, reader.info, size, width, height)) return false;
+    int passes = 1;
+    if (!ReadPngHeader(reader.png, reader.info, size, width, height, passes)) return false;
     Picture picture;
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
     picture.pixels.resize(static_cast<size_t>(width) * height);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(picture.Row(static_cast<int>(y)));
-    if (!ReadPngRows(reader.png, rows.data())) return false;
+    if (!ReadPngRows(reader.png, picture.pixels.data(), width, height, passes)) return false;
     out = std::move(picture);
     return true;
 }
