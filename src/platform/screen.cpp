@@ -109,7 +109,9 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     return true;
 }
 
-void WaitForNextFrame() {
+// `precise` spins the last fraction of a millisecond; a flip that shows nothing new only
+// sleeps, so an idle game leaves the processor alone.
+void WaitForNextFrame(bool precise) {
     if (frameRate <= 0) return;
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t period = frequency / static_cast<uint64_t>(frameRate);
@@ -131,7 +133,7 @@ void WaitForNextFrame() {
             };
             nanosleep(&pause, nullptr);
         }
-        while (SDL_GetPerformanceCounter() < nextFrame) {
+        while (precise && SDL_GetPerformanceCounter() < nextFrame) {
         }
     }
     nextFrame += period;
@@ -217,12 +219,12 @@ void FlipBuffers() {
                                               (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
         if (screen.exposed && !hidden && screen.software) SDL_RenderPresent(screen.renderer);
         screen.exposed = false;
-        WaitForNextFrame();
+        WaitForNextFrame(false);
         return;
     }
     SDL_RenderPresent(screen.renderer);
     screen.exposed = false;
-    WaitForNextFrame();
+    WaitForNextFrame(true);
     clearPending = true;
 }
 

@@ -35,11 +35,14 @@ t1=$(cpu_ticks "$GAME_PID"); s1=$(date +%s%N)
 frames=$(( (s1 - s0) * 60 / 1000000000 ))
 echo "main menu: $(( (t1 - t0) * 1000 * 1000 / hz / frames )) us CPU per frame over $frames frames (target 4000 us)"
 
+xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+sleep 0.3
 xdotool windowminimize "$WID"
 sleep 1
 t0=$(cpu_ticks "$GAME_PID"); s0=$(date +%s%N)
-sleep 5
+sleep 10
 t1=$(cpu_ticks "$GAME_PID"); s1=$(date +%s%N)
-echo "minimised: $(( (t1 - t0) * 1000 * 100000 / hz / ((s1 - s0) / 1000000) ))e-3 % of a core (target < 1 %)"
+awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
+    'BEGIN { printf "minimised: %.2f %% of a core (target < 1 %%)\n", 100 * t / hz / (ns / 1e9) }'
 echo "peak memory: $(awk '/VmHWM/{print $2, $3}' "/proc/$GAME_PID/status")"
 kill "$GAME_PID"

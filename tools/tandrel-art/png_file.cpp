@@ -69,7 +69,12 @@ bool Write(FILE* file, const Rgba& image, const Plan& plan) {
     // ones it costs seconds for a few per cent, and they have megabytes to spare.
     const bool large = size_t(image.width) * image.height > 2000000;
     png_set_compression_level(png, large ? 6 : 9);
-    png_set_filter(png, 0, plan.layout == Layout::Palette ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
+    // Without the Paeth and average filters the files are about as small, and they decode
+    // much faster at start-up (the system's libpng undoes Paeth row by row in plain C).
+    png_set_filter(png, 0,
+                   plan.layout == Layout::Palette
+                       ? PNG_FILTER_NONE
+                       : PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
     int colourType = plan.layout == Layout::Palette ? PNG_COLOR_TYPE_PALETTE
                      : plan.layout == Layout::Rgb   ? PNG_COLOR_TYPE_RGB
                                                     : PNG_COLOR_TYPE_RGBA;
