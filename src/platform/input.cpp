@@ -106,7 +106,21 @@ struct FullscreenMouse {
     int width = 0, height = 0;
     int x = 0, y = 0;
     bool leftDown = false;
+    // Down at any moment since the last look: a tap (down and up between two frames)
+    // still counts as one press.
+    bool leftPressedSinceLook = false;
+    bool leftDownSeen = false;  // what the last look reported
 } mouse;
+
+bool systemQuit = false;
+
+// Inside the game window's client area.
+bool InsideGameWindow(int x, int y) {
+    if (!internal::gameWindow) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(internal::gameWindow, &w, &h);
+    return x >= 0 && y >= 0 && x < w && y < h;
+}
 
 void MoveBy(int dx, int dy) {
     mouse.x = std::clamp(mouse.x + dx, 0, std::max(0, mouse.width - 1));
@@ -149,7 +163,11 @@ void PumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 mouse.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
-                if (!mouse.leftDown && ForGameWindow(event.button.windowID))
+                if (mouse.leftDown) mouse.leftPressedSinceLook = true;
+                // A release counts as a click only over the window (SDL keeps reporting a
+                // dragged button to the window it was pressed in).
+                if (!mouse.leftDown && ForGameWindow(event.button.windowID) &&
+                    InsideGameWindow(event.button.x, event.button.y))
                     QueueWindowEvent(WindowEvent::LeftButtonReleased);
                 break;
             case SDL_WINDOWEVENT:
@@ -159,6 +177,11 @@ void PumpEvents() {
                         QueueWindowEvent(WindowEvent::Activated);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // SDL lets go of every held key just before this: those releases
+                        // were not the player's and must not act when the game comes
+                        // back (a held Escape would quit the main menu).
+                        releasedPending.reset();
+                        keysDown.reset();
                         QueueWindowEvent(WindowEvent::Deactivated);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -179,7 +202,9 @@ void PumpEvents() {
                 }
                 break;
             case SDL_QUIT:
-                // A signal or the session ending asks the game to close like its window.
+                // A signal or the session ending asks the game to close like its window;
+                // in full screen, where window events are not read, it is kept apart.
+                systemQuit = true;
                 QueueWindowEvent(WindowEvent::Close);
                 break;
             default:
@@ -233,6 +258,8 @@ bool InitMouse() {
 
 void ExamineMouse() {
     internal::PumpEvents();
+    mouse.leftDownSeen = mouse.leftDown || mouse.leftPressedSinceLook;
+    mouse.leftPressedSinceLook = false;
     // Taken back after ReleaseMouse, once the game looks at the mouse again.
     if (mouse.active && !mouse.captured) mouse.captured = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
 }
@@ -244,13 +271,15 @@ int MouseY() {
     return mouse.y;
 }
 bool MouseLeftDown() {
-    return mouse.leftDown;
+    return mouse.leftDownSeen;
 }
 
 void ReleaseMouse() {
     if (mouse.captured) SDL_SetRelativeMouseMode(SDL_FALSE);
     mouse.captured = false;
     mouse.leftDown = false;
+    mouse.leftPressedSinceLook = false;
+    mouse.leftDownSeen = false;
 }
 
 void MoveMouse(int x, int y) {
@@ -266,18 +295,28 @@ void MoveMouse(int x, int y) {
     SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
+namespace {
+// The pointer inside the client area, or false (a drag keeps SDL's mouse focus on the
+// window even when the pointer has left it).
+bool WindowMouse(int& x, int& y) {
+    if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return false;
+    SDL_GetMouseState(&x, &y);
+    return InsideGameWindow(x, y);
+}
+}  // namespace
+
 int WindowMouseX() {
     int x = -1, y = -1;
-    if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return -1;
-    SDL_GetMouseState(&x, &y);
-    return x;
+    return WindowMouse(x, y) ? x : -1;
 }
 
 int WindowMouseY() {
     int x = -1, y = -1;
-    if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return -1;
-    SDL_GetMouseState(&x, &y);
-    return y;
+    return WindowMouse(x, y) ? y : -1;
+}
+
+bool SystemQuitRequested() {
+    return systemQuit;
 }
 
 namespace testing {

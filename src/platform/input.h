@@ -32,4 +32,7 @@ void MoveMouse(int x, int y);
 int WindowMouseX();
 int WindowMouseY();
 
+// The system asked the game to end (a signal, the session ending), in any display mode.
+bool SystemQuitRequested();
+
 }  // namespace platform

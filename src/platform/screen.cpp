@@ -149,6 +149,8 @@ bool VideoReady() {
     // The window's close box reaches the game once, as the window's own close event, not
     // a second time as the application quit SDL would add for the last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that brings the window back to the front is a click for the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 }  // namespace
@@ -256,11 +258,10 @@ int DisplayCount() {
 }
 
 int DisplayDpi() {
-    float vertical = 0;
-    // Xvfb and the dummy driver report none; 96 is what the game is laid out for.
-    if (VideoReady() && SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) == 0 && vertical >= 48 &&
-        vertical <= 480)
-        return static_cast<int>(std::lround(vertical));
+    // The game's panels are laid out for text at the logical 96 DPI of an unscaled desktop.
+    // SDL reports the monitor's physical density instead (about 157 on a 14-inch 1080p
+    // laptop), which would make every label half again too big for its strip; Xvfb and
+    // the dummy driver report none at all.
     return 96;
 }
 

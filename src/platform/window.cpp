@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "platform/cursor_file.h"
@@ -97,8 +99,20 @@ WindowEvent NextWindowEvent() {
 }
 
 CursorId LoadCursorFile(const std::string& path) {
+    constexpr int64_t kMaxCursorFileBytes = 1 << 20;
     std::string bytes;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !ReadWholeFile(path, bytes)) return 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    const int64_t size = FileSize(path);
+    if (size <= 0 || size > kMaxCursorFileBytes || !ReadWholeFile(path, bytes)) return 0;
+    // Every screen opening asks again for the same file: one cursor serves them all.
+    struct Loaded {
+        std::string bytes;
+        CursorId id;
+    };
+    static std::map<std::string, Loaded> loaded;
+    if (auto it = loaded.find(path);
+        it != loaded.end() && it->second.bytes == bytes && cursors.count(it->second.id))
+        return it->second.id;
     internal::CursorImage image;
     if (!internal::DecodeCursorFile(bytes.data(), bytes.size(), image)) return 0;
     SDL_Surface* surface = internal::SurfaceView(image.picture);
@@ -110,6 +124,7 @@ CursorId LoadCursorFile(const std::string& path) {
     if (!cursor && !internal::HeadlessVideo()) return 0;
     CursorId id = nextCursor++;
     cursors[id] = {cursor, image.picture.width, image.picture.height, image.hotX, image.hotY};
+    loaded[path] = {std::move(bytes), id};
     return id;
 }
 

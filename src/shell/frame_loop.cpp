@@ -102,6 +102,9 @@ void RunFramePass() {
 void RunFrameLoop() {
     for (;;) {
         RunFramePass();
+        // A signal or the session ending closes the game like its close box, also in full
+        // screen where window events are not read.
+        if (platform::SystemQuitRequested()) Shell.QuitRequested = 1;
         if (Shell.QuitRequested == 1) {
             SavePreferences(Paths.SaveTo);
             Shutdown();

@@ -86,6 +86,35 @@ TEST_F(GameWindow, FullScreenMouseStaysOnTheScreen) {
     EXPECT_FALSE(platform::MouseLeftDown());
 }
 
+// A tap (down and up between two looks) is still one press for the full-screen click,
+// which acts when it sees the button down.
+TEST_F(GameWindow, FullScreenTapBetweenLooksIsSeenOnce) {
+    ASSERT_TRUE(platform::OpenFullscreenScreen(320, 240, "test"));
+    platform::ExamineMouse();
+    platform::testing::InjectLeftButton(true);
+    platform::testing::InjectLeftButton(false);
+    platform::ExamineMouse();
+    EXPECT_TRUE(platform::MouseLeftDown());
+    platform::ExamineMouse();
+    EXPECT_FALSE(platform::MouseLeftDown());
+}
+
+// Keys the system lets go of when the window loses the focus were not the player's: a
+// held Escape must not act as a release when the game comes back.
+TEST_F(GameWindow, KeysLetGoAtFocusLossAreNotReleases) {
+    ASSERT_TRUE(platform::InitKeyboard());
+    ASSERT_TRUE(platform::OpenGameWindow(320, 200, "test", platform::WindowStyle::Framed));
+    ASSERT_TRUE(platform::testing::InjectKey("Escape", true));
+    platform::ExamineKeyboard();
+    EXPECT_TRUE(platform::KeyHeld(platform::scancode::kEscape));
+    ASSERT_TRUE(platform::testing::InjectKey("Escape", false));
+    ASSERT_TRUE(platform::testing::InjectWindowEvent("focus lost"));
+    platform::ExamineKeyboard();
+    EXPECT_FALSE(platform::KeyReleased(platform::scancode::kEscape));
+    EXPECT_FALSE(platform::KeyHeld(platform::scancode::kEscape));
+    Drain();
+}
+
 TEST_F(GameWindow, ScreenInactiveWhileMinimisedOrHidden) {
     ASSERT_TRUE(platform::OpenGameWindow(320, 200, "test", platform::WindowStyle::Borderless));
     ASSERT_TRUE(platform::OpenWindowedScreen());
