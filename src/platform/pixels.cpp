@@ -348,8 +348,10 @@ void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity
     opacity = std::clamp(opacity, 0, 255);
     if (opacity == 0 || source.Empty() || target.Empty()) return;
     const int left = std::max(0, x), top = std::max(0, y);
-    const int right = std::min(target.width, x + source.width);
-    const int bottom = std::min(target.height, y + source.height);
+    // In 64 bits: a position far off the picture must not overflow.
+    const int right = static_cast<int>(std::min<int64_t>(target.width, int64_t{x} + source.width));
+    const int bottom =
+        static_cast<int>(std::min<int64_t>(target.height, int64_t{y} + source.height));
     for (int ty = top; ty < bottom; ++ty) {
         const uint32_t* from = source.Row(ty - y) + (left - x);
         uint32_t* to = target.Row(ty) + left;

@@ -88,8 +88,9 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(needsBlend ? intensity : 255));
     SDL_Rect target{x, y, sprite->Width(), sprite->Height()};
     // Copied without blending, the sprite replaces everything under it.
-    internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 && x + target.w >= screen.width &&
-                                y + target.h >= screen.height);
+    internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
+                                int64_t{x} + target.w >= screen.width &&
+                                int64_t{y} + target.h >= screen.height);
     SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
 }
 
@@ -137,7 +138,10 @@ SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
 }
 
 SpriteId CreateSprite(SpriteId id, int width, int height) {
-    if (!SizeAllowed(width, height)) return kNoSprite;
+    if (!SizeAllowed(width, height)) {
+        if (id >= 0) FreeSprite(id);  // left empty, as after any failed creation
+        return kNoSprite;
+    }
     Picture picture;
     picture.width = width;
     picture.height = height;

@@ -176,6 +176,10 @@ void KeyValueFile::Reset() {
 
 bool KeyValueFile::Open(const std::string& path) {
     Close();
+    // Preferences and language files are a few kilobytes; a huge file is not one of them.
+    constexpr int64_t kMaxFileBytes = 16 << 20;
+    const int64_t size = platform::FileSize(path);
+    if (size < 0 || size > kMaxFileBytes) return false;
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) return false;
     OpenFromMemory(bytes);
