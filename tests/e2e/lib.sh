@@ -54,8 +54,9 @@ e2e_start_game() {
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
     WID=""
-    for _ in $(seq 100); do
-        WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | tail -n 1 || true)
+    for _ in $(seq 300); do
+        # The window is created hidden and shown once the screen is filled.
+        WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | tail -n 1 || true)
         [ -n "$WID" ] && break
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended at start: $(cat "$E2E_ROOT/game.out")"
         sleep 0.1
@@ -110,11 +111,14 @@ e2e_screenshot() {
     before=$(ls "$dir"/Tandrel*.bmp 2>/dev/null | wc -l)
     # The name has a one-second resolution: wait so each shot gets a file of its own.
     sleep 1.05
-    e2e_key F2
-    for _ in $(seq 50); do
-        after=$(ls "$dir"/Tandrel*.bmp 2>/dev/null | wc -l)
-        [ "$after" -gt "$before" ] && break
-        sleep 0.1
+    # A busy machine may lose a key to a window that is still taking the focus: try again.
+    for _ in 1 2 3; do
+        e2e_key F2
+        for _ in $(seq 50); do
+            after=$(ls "$dir"/Tandrel*.bmp 2>/dev/null | wc -l)
+            [ "$after" -gt "$before" ] && break 2
+            sleep 0.1
+        done
     done
     ls -t "$dir"/Tandrel*.bmp 2>/dev/null | head -n 1
 }
