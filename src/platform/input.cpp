@@ -106,10 +106,9 @@ struct FullscreenMouse {
     int width = 0, height = 0;
     int x = 0, y = 0;
     bool leftDown = false;
-    // Down at any moment since the last look: a tap (down and up between two frames)
-    // still counts as one press.
-    bool leftPressedSinceLook = false;
-    bool leftDownSeen = false;  // what the last look reported
+    // Went down since the button was last read: a tap (down and up between two frames)
+    // still counts as one press, however often the mouse is examined in between.
+    bool leftPressedSinceRead = false;
 } mouse;
 
 bool systemQuit = false;
@@ -163,7 +162,7 @@ void PumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 mouse.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
-                if (mouse.leftDown) mouse.leftPressedSinceLook = true;
+                if (mouse.leftDown) mouse.leftPressedSinceRead = true;
                 // A release counts as a click only over the window (SDL keeps reporting a
                 // dragged button to the window it was pressed in).
                 if (!mouse.leftDown && ForGameWindow(event.button.windowID) &&
@@ -258,8 +257,6 @@ bool InitMouse() {
 
 void ExamineMouse() {
     internal::PumpEvents();
-    mouse.leftDownSeen = mouse.leftDown || mouse.leftPressedSinceLook;
-    mouse.leftPressedSinceLook = false;
     // Taken back after ReleaseMouse, once the game looks at the mouse again.
     if (mouse.active && !mouse.captured) mouse.captured = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
 }
@@ -271,15 +268,16 @@ int MouseY() {
     return mouse.y;
 }
 bool MouseLeftDown() {
-    return mouse.leftDownSeen;
+    const bool down = mouse.leftDown || mouse.leftPressedSinceRead;
+    mouse.leftPressedSinceRead = false;
+    return down;
 }
 
 void ReleaseMouse() {
     if (mouse.captured) SDL_SetRelativeMouseMode(SDL_FALSE);
     mouse.captured = false;
     mouse.leftDown = false;
-    mouse.leftPressedSinceLook = false;
-    mouse.leftDownSeen = false;
+    mouse.leftPressedSinceRead = false;
 }
 
 void MoveMouse(int x, int y) {

@@ -24,6 +24,7 @@ bool InitMouse();
 void ExamineMouse();
 int MouseX();  // screen position, clamped to the screen
 int MouseY();
+// Down now, or pressed since the last time this was asked (a quick tap is not lost).
 bool MouseLeftDown();
 void ReleaseMouse();  // gives the pointer back to the desktop
 void MoveMouse(int x, int y);

@@ -93,6 +93,8 @@ TEST_F(GameWindow, FullScreenTapBetweenLooksIsSeenOnce) {
     platform::ExamineMouse();
     platform::testing::InjectLeftButton(true);
     platform::testing::InjectLeftButton(false);
+    // The frame loop looks at the mouse twice a frame (pointer, then click).
+    platform::ExamineMouse();
     platform::ExamineMouse();
     EXPECT_TRUE(platform::MouseLeftDown());
     platform::ExamineMouse();
