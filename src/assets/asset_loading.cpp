@@ -7,12 +7,9 @@
 #include <memory>
 
 #include "assets/data_pack.h"
-#include "display/layout_metrics.h"
-#include "display/screen_modes.h"
+#include "base/paths.h"
+#include "base/run_log.h"
 #include "platform/platform.h"
-#include "shell/global_state.h"
-#include "shell/run_log.h"
-#include "shell/shutdown.h"
 
 std::array<platform::SpriteId, kFaceCount> FaceTable{};
 
@@ -38,23 +35,28 @@ Buffer NewBuffer(size_t capacity) {
     return b;
 }
 
+// Notes the asset that failed, for start-up to report; always false.
+bool Fail(std::string& failed, const std::string& asset) {
+    failed = asset;
+    return false;
+}
+
 int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
     if (!buffer.bytes) return -1;
     return DataPackExtract(pack, buffer.bytes.get(), buffer.capacity, name);
 }
 
 // The picture is as wide as the screen; its height keeps the picture's own aspect.
-void LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
-                       const char* familyLine) {
+bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
+                       const char* familyLine, int sw, std::string& failed) {
     const std::string name = logName;
     Buffer buffer = NewBuffer(kScreenPictureCapacity);
-    if (!buffer.bytes) FatalAssetError("memory - " + name);
+    if (!buffer.bytes) return Fail(failed, "memory - " + name);
     LogLine("AspectRatio:", familyLine);
     int64_t size = file ? Extract(pack, buffer, file) : -1;
-    if (size < 0) FatalAssetError(file ? file : "image - " + name);
+    if (size < 0) return Fail(failed, file ? file : "image - " + name);
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
-    if (!image) FatalAssetError("image - " + name);
-    const int sw = Display.ScreenWidth;
+    if (!image) return Fail(failed, "image - " + name);
     int w = platform::ImageWidth(image);
     int h = platform::ImageHeight(image);
     if (w != sw && w > 0) {
@@ -69,20 +71,22 @@ void LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
     }
     platform::FreeImage(image);
     LogResult("Load asset (" + name + "):", true);
+    return true;
 }
 
-void LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity) {
+bool LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity,
+                      std::string& failed) {
     Buffer buffer = NewBuffer(capacity);
-    if (!buffer.bytes) return;  // the sprite stays empty
+    if (!buffer.bytes) return true;  // the sprite stays empty
     int64_t size = Extract(pack, buffer, file);
-    if (size < 0) FatalAssetError(file);
+    if (size < 0) return Fail(failed, file);
     // A picture that does not decode leaves its sprite empty; drawing it draws nothing.
     platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), static_cast<size_t>(size));
     LogResult(std::string("Load asset (") + file + "):", true);
+    return true;
 }
 
-void ZoomLogo() {
-    const int sw = Display.ScreenWidth;
+void ZoomLogo(int sw) {
     int w = platform::SpriteWidth(kSpriteGameLogo);
     int h = platform::SpriteHeight(kSpriteGameLogo);
     if (w <= 0) return;
@@ -97,44 +101,26 @@ std::string DataPackPath() {
     return Paths.GameDir + "Tandrel.data";
 }
 
-PictureFamily FamilyFor(int aspectClass) {
-    switch (aspectClass) {
-        case Aspect3x2:
-            return {"title_3x2.png", "kup_3x2.png", "03_3x2.png", "3:2"};
-        case Aspect4x3:
-            return {"title_4x3.png", "kup_4x3.png", "03_4x3.png", "3:3"};
-        case Aspect5x4:
-            return {"title_5x4.png", "kup_5x4.png", "03_5x4.png", "5:4"};
-        case Aspect16x9:
-            return {"title_16x9.png", "kup_16x9.png", "03_16x9.png", "16:9"};
-        case Aspect16x10:
-            return {"title_16x10.png", "kup_16x10.png", "03_16x10.png", "16:10"};
-        default:
-            // Wide, ultra-wide and odd shapes all use the 16:9 pictures.
-            return {"title_16x9.png", "kup_16x9.png", "03_16x9.png", "custom"};
-    }
-}
-
-void LoadFontAndSounds() {
+bool LoadFontAndSounds(std::string& failed) {
     DataPack pack;
-    if (!DataPackOpen(pack, DataPackPath())) FatalAssetError("font");
+    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "font");
     {
         Buffer buffer = NewBuffer(kFontSoundCapacity);
         int64_t size = Extract(pack, buffer, kFontEntry);
-        if (size < 0) FatalAssetError("font");
+        if (size < 0) return Fail(failed, "font");
         // Without the private temporary folder the font has nowhere safe to go.
         const std::string folder = platform::TempDir();
-        if (folder.empty()) FatalAssetError("font");
+        if (folder.empty()) return Fail(failed, "font");
         const std::string path = folder + kFontEntry;
         std::string_view bytes(reinterpret_cast<const char*>(buffer.bytes.get()),
                                static_cast<size_t>(size));
-        if (size == 0 || !platform::WriteFileAtomic(path, bytes)) FatalAssetError("font");
+        if (size == 0 || !platform::WriteFileAtomic(path, bytes)) return Fail(failed, "font");
         platform::RegisterFontFile(path);
     }
     LogResult(std::string("Load asset (") + kFontEntry + "):", true);
     DataPackClose(pack);
 
-    if (!DataPackOpen(pack, DataPackPath())) FatalAssetError("music and sfx");
+    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "music and sfx");
     struct SoundFile {
         platform::SoundId sound;
         const char* file;
@@ -149,26 +135,35 @@ void LoadFontAndSounds() {
         int64_t size = Extract(pack, buffer, s.file);
         if (size < 0 ||
             !platform::CreateSoundFromOgg(s.sound, buffer.bytes.get(), static_cast<size_t>(size))) {
-            FatalAssetError(s.file);
+            return Fail(failed, s.file);
         }
         LogResult(std::string("Load asset (") + s.file + "):", true);
     }
     DataPackClose(pack);
+    return true;
 }
 
-void LoadPictures() {
+bool LoadPictures(const ScreenShape& shape, std::string& failed) {
     DataPack pack;
-    if (!DataPackOpen(pack, DataPackPath())) FatalAssetError("");
-    const PictureFamily family = FamilyFor(Layout.AspectClass);
-    LoadScreenPicture(pack, kSpriteTitle, family.title, "title", family.logLine);
-    LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine);
-    LoadScreenPicture(pack, kSpriteBoardBackground, family.background, "background",
-                      family.logLine);
+    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "");
+    const PictureFamily& family = shape.family;
+    if (!LoadScreenPicture(pack, kSpriteTitle, family.title, "title", family.logLine, shape.width,
+                           failed))
+        return false;
+    if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
+                           shape.width, failed))
+        return false;
+    if (!LoadScreenPicture(pack, kSpriteBoardBackground, family.background, "background",
+                           family.logLine, shape.width, failed)) {
+        return false;
+    }
 
-    LoadPlainPicture(pack, "shadow.png", kSpriteShadow, kPictureCapacity);
-    LoadPlainPicture(pack, "pointer.png", kSpritePointer, kPictureCapacity);
-    LoadPlainPicture(pack, "logo.png", kSpriteGameLogo, kLogoCapacity);
-    ZoomLogo();
+    if (!LoadPlainPicture(pack, "shadow.png", kSpriteShadow, kPictureCapacity, failed) ||
+        !LoadPlainPicture(pack, "pointer.png", kSpritePointer, kPictureCapacity, failed) ||
+        !LoadPlainPicture(pack, "logo.png", kSpriteGameLogo, kLogoCapacity, failed)) {
+        return false;
+    }
+    ZoomLogo(shape.width);
     struct PanelPicture {
         const char* file;
         SpriteId templateSprite;
@@ -182,7 +177,8 @@ void LoadPictures() {
         {"settings.png", kSpriteSettingsTemplate},
     };
     for (const PanelPicture& p : kPanels) {
-        LoadPlainPicture(pack, p.file, p.templateSprite, kPictureCapacity);
+        if (!LoadPlainPicture(pack, p.file, p.templateSprite, kPictureCapacity, failed))
+            return false;
         platform::CopySprite(p.templateSprite, p.templateSprite - 1);
     }
 
@@ -193,23 +189,30 @@ void LoadPictures() {
         FaceTable[n - 1] = platform::kNoSprite;
         if (!buffer.bytes) continue;
         int64_t size = Extract(pack, buffer, name);
-        if (size < 0) FatalAssetError("temps");
+        if (size < 0) return Fail(failed, "temps");
         FaceTable[n - 1] = platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
                                                          static_cast<size_t>(size));
         LogResult("Load asset (temps):", true);
-        platform::ZoomSprite(FaceTable[n - 1], Layout.TileSize, Layout.TileSize);
+        platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
     }
 
-    LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity);
-    platform::ZoomSprite(kSpriteCardBack, Layout.TileSize, Layout.TileSize);
-    LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity);
-    platform::ZoomSprite(kSpriteCardShadow, Layout.TileSize, Layout.TileSize);
-    LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity);
-    LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity);
+    if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
+        return false;
+    platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
+    if (!LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity, failed))
+        return false;
+    platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
+    if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
+                          failed) ||
+        !LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity,
+                          failed)) {
+        return false;
+    }
     DataPackClose(pack);
 
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
-    platform::ZoomSprite(kSpriteDimOverlay, Display.ScreenWidth, Display.ScreenHeight);
+    platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
+    return true;
 }
 
 void LoadFontSlots() {

@@ -27,15 +27,24 @@ constexpr int kFontSlotCount = 14;
 extern const FontSlotSpec kFontSlots[kFontSlotCount];
 
 std::string DataPackPath();
-void LoadFontAndSounds();
-void LoadPictures();
-// Opens the fourteen font slots with the face "Baloo".
-void LoadFontSlots();
-// The picture family's three file names for an aspect class, and its log line.
+// Each loader returns false at the first asset that cannot be had, naming it in `failed`
+// (as the run log and the error report name it); start-up decides what that means.
+bool LoadFontAndSounds(std::string& failed);
+// The three screen pictures made for one family of screen shapes, and the family's name
+// as the run log writes it.
 struct PictureFamily {
     const char* title;
     const char* studioLogo;
     const char* background;
     const char* logLine;
 };
-PictureFamily FamilyFor(int aspectClass);
+// The screen the pictures are made for: its size, its picture family and the card size.
+struct ScreenShape {
+    int width = 0;
+    int height = 0;
+    PictureFamily family;
+    int tileSize = 0;
+};
+bool LoadPictures(const ScreenShape& shape, std::string& failed);
+// Opens the fourteen font slots with the face "Baloo".
+void LoadFontSlots();

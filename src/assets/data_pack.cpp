@@ -180,6 +180,10 @@ bool DataPackOpenMemory(DataPack& pack, const void* data, size_t size) {
     return true;
 }
 
+DataPack::~DataPack() {
+    DataPackClose(*this);
+}
+
 void DataPackClose(DataPack& pack) {
     if (pack.Fd >= 0) close(pack.Fd);
     pack.Version = 0;

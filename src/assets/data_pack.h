@@ -61,6 +61,7 @@ struct DataPack {
     DataPack() = default;
     DataPack(const DataPack&) = delete;  // it owns a file descriptor
     DataPack& operator=(const DataPack&) = delete;
+    ~DataPack();  // closes the file, on every way out of a loader
 
     int Version = 0;  // 1 or 2 while open, 0 when closed
     int Fd = -1;

@@ -36,6 +36,8 @@ constexpr SpriteId kSpriteResultStrips = 40;    // 40..43
 constexpr SpriteId kSpriteSettingsStrips = 44;  // 44..57
 constexpr SpriteId kSpriteButtonStripTemplate = 58;
 constexpr SpriteId kSpriteRowStripTemplate = 59;
+// The board composed once (background and the cards at rest), shown with one copy a frame.
+constexpr SpriteId kSpriteBoardCanvas = 60;
 
 constexpr platform::SoundId kSoundMusic = 0;
 constexpr platform::SoundId kSoundJingle = 1;

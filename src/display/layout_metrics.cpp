@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "assets/sprite_numbers.h"
+#include "base/run_log.h"
 #include "display/screen_modes.h"
 #include "platform/sprite.h"
-#include "shell/global_state.h"
-#include "shell/run_log.h"
 
 namespace {
 
@@ -79,7 +78,25 @@ void PlaceLogo() {
     const int sh = Display.ScreenHeight;
     Layout.LogoX = sw / 2 - platform::SpriteWidth(kSpriteGameLogo) / 2;
     Layout.LogoY = sh / 2 - platform::SpriteHeight(kSpriteGameLogo) / 2;
-    Shell.LogoZoomPercent = 50;
+    Layout.LogoZoomPercent = 50;
     // nearbyint rounds half to even under the default rounding mode.
     Layout.LogoRiseStep = static_cast<int32_t>(std::nearbyint((Layout.LogoY - sh * 0.05) / 25.0));
+}
+
+PictureFamily FamilyFor(int aspectClass) {
+    switch (aspectClass) {
+        case Aspect3x2:
+            return {"title_3x2.png", "kup_3x2.png", "03_3x2.png", "3:2"};
+        case Aspect4x3:
+            return {"title_4x3.png", "kup_4x3.png", "03_4x3.png", "4:3"};
+        case Aspect5x4:
+            return {"title_5x4.png", "kup_5x4.png", "03_5x4.png", "5:4"};
+        case Aspect16x9:
+            return {"title_16x9.png", "kup_16x9.png", "03_16x9.png", "16:9"};
+        case Aspect16x10:
+            return {"title_16x10.png", "kup_16x10.png", "03_16x10.png", "16:10"};
+        default:
+            // Wide, ultra-wide and odd shapes all use the 16:9 pictures.
+            return {"title_16x9.png", "kup_16x9.png", "03_16x9.png", "custom"};
+    }
 }

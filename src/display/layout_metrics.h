@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "assets/asset_loading.h"
+
+// The board's shape: 10 columns and 6 rows of cards, 10 pixels apart.
 constexpr int kBoardColumns = 10;
 constexpr int kBoardRows = 6;
 constexpr int kCellGap = 10;  // the cell pitch is TileSize + 10
@@ -28,6 +31,7 @@ struct LayoutMetrics {
     int32_t LogoX = 0;
     int32_t LogoY = 0;
     int32_t LogoRiseStep = 0;
+    int32_t LogoZoomPercent = 50;  // the logo's width in per cent of the screen's
 };
 extern LayoutMetrics Layout;
 
@@ -37,5 +41,8 @@ int ClassifyAspect(int width, int height);
 // TileSize, OffsetX, OffsetY for a screen of that size and class.
 void ComputeBoardMetrics(int screenWidth, int screenHeight, int aspectClass, LayoutMetrics& out);
 // Centres the logo sprite (already zoomed to half the screen width) and works out its
-// rise per title-intro step; also sets the shell's LogoZoomPercent to 50.
+// rise per title-intro step; the zoom starts again at 50 per cent.
 void PlaceLogo();
+// The screen pictures of an aspect class: wide, ultra-wide and odd shapes take the 16:9
+// ones.
+PictureFamily FamilyFor(int aspectClass);

@@ -3,13 +3,13 @@
 #include "display/screen_modes.h"
 
 #include "assets/asset_loading.h"
+#include "base/identity.h"
+#include "base/paths.h"
+#include "base/run_log.h"
 #include "display/layout_metrics.h"
-#include "panels/panel_builds.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
-#include "shell/global_state.h"
-#include "shell/run_log.h"
-#include "shell/shutdown.h"
+#include "settings/resolutions.h"
 
 DisplayState Display;
 
@@ -83,14 +83,19 @@ bool OpenGameScreen() {
     return Display.ScreenOpened != 0;
 }
 
-void FillScreen() {
-    if (!Display.ScreenOpened) FatalScreenError();
+bool FillScreen(std::string& failed) {
+    if (!Display.ScreenOpened) return false;
     Layout.AspectClass = ClassifyAspect(Display.ScreenWidth, Display.ScreenHeight);
     ComputeBoardMetrics(Display.ScreenWidth, Display.ScreenHeight, Layout.AspectClass, Layout);
-    LoadPictures();
+    const ScreenShape shape{Display.ScreenWidth, Display.ScreenHeight,
+                            FamilyFor(Layout.AspectClass), Layout.TileSize};
+    if (!LoadPictures(shape, failed)) return false;
     PlaceLogo();
     LoadFontSlots();
-    BuildAllPanels();
+    return true;
+}
+
+void FinishScreen() {
     LogLine("TileSize: ", Layout.TileSize);
     LogLine("OffsetX: ", Layout.OffsetX);
     LogLine("OffsetY: ", Layout.OffsetY);
@@ -101,21 +106,4 @@ void FillScreen() {
         platform::ActivateGameWindow();
         platform::SetWindowCursor(Display.PointerCursor);
     }
-}
-
-void RebuildScreen() {
-    platform::CloseScreen();
-    if (Settings.GameScreen == Windowed || Settings.GameScreen == Borderless) {
-        platform::CloseGameWindow();
-    }
-    Settings.GameScreen = Settings.EditGameScreen;
-    Settings.Resolution = Settings.EditResolution;
-    SettleScreenSize(false);
-    OpenGameScreen();
-    FillScreen();
-    if (Settings.GameScreen == Fullscreen) {
-        platform::MoveMouse(Display.ScreenWidth / 2, Display.ScreenHeight / 2);
-    }
-    Shell.IntroCounter = 0;
-    Shell.ScreenState = Screen::TitleIntro;
 }

@@ -1,5 +1,4 @@
-// The three display modes, opening the game screen, filling it with its content, and
-// reopening it when the settings change the mode or the window size.
+// The three display modes, and opening the game screen and filling it with its content.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +29,9 @@ const char* ScreenModeName(int mode);
 void SettleScreenSize(bool logDesktop);
 // Opens the screen for the saved mode at ScreenWidth x ScreenHeight.
 bool OpenGameScreen();
-// Everything a freshly opened screen needs: metrics, pictures, logo, fonts, panels.
-void FillScreen();
-// Closes the screen, adopts the edited mode and resolution, opens and fills it again and
-// replays the title intro.
-void RebuildScreen();
+// What a freshly opened screen needs before its panels: metrics, pictures, logo, fonts.
+// False when the screen is not open or an asset cannot be had (named in `failed`).
+bool FillScreen(std::string& failed);
+// What follows the panels: the board metrics in the run log, the frame rate, and the
+// window shown and activated.
+void FinishScreen();

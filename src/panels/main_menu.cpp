@@ -8,8 +8,6 @@
 #include "platform/drawing.h"
 #include "platform/sprite.h"
 #include "settings/text_table.h"
-#include "shell/global_state.h"
-#include "shell/screen_states.h"
 
 Panel MainMenuPanel;
 
@@ -100,7 +98,6 @@ void OpenMainMenu() {
     MainMenuPanel.state.slide = kSlideFrames;
     MainMenuPanel.state.hover = 0;
     SelectButtonSprites(MainMenuPanel, 0);
-    Shell.ScreenState = Screen::MainMenu;
 }
 
 void ClickMainMenu() {
@@ -109,27 +106,12 @@ void ClickMainMenu() {
     }
 }
 
-void MainMenuSlideOutEnded() {
+Action MainMenuSlideOutEnded() {
+    static constexpr Action kChoices[kMainMenuButtons + 1] = {
+        Action::BackToMainMenu, Action::StartGame,   Action::OpenSettings,
+        Action::OpenHelp,       Action::OpenCredits, Action::OpenQuitConfirm,
+    };
     const int chosen = MainMenuPanel.state.hover;
     MainMenuPanel.state.hover = 0;
-    switch (chosen) {
-        case 1:
-            StartNewGame();
-            break;
-        case 2:
-            OpenSettingsPanel();
-            break;
-        case 3:
-            OpenHelpPanel();
-            break;
-        case 4:
-            OpenCreditsPanel();
-            break;
-        case 5:
-            OpenQuitConfirm();
-            break;
-        default:
-            OpenMainMenu();
-            break;
-    }
+    return chosen >= 1 && chosen <= kMainMenuButtons ? kChoices[chosen] : Action::BackToMainMenu;
 }

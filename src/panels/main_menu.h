@@ -2,6 +2,7 @@
 // It rises with the logo during the title intro and slides out when a button is chosen.
 #pragma once
 
+#include "base/actions.h"
 #include "panels/panel_toolkit.h"
 
 constexpr int kMainMenuButtons = 5;
@@ -33,5 +34,5 @@ void OpenMainMenu();
 // language with (the rebuilt y) - 25 * step, which is the same place.
 void MakeMainMenuHitsAbsolute(int panelTop);
 void ClickMainMenu();
-// Runs the chosen button's action once the slide-out has ended.
-void MainMenuSlideOutEnded();
+// The chosen button's action, once the slide-out has ended; the hover is cleared.
+Action MainMenuSlideOutEnded();

@@ -10,7 +10,6 @@
 #include "platform/drawing.h"
 #include "platform/sprite.h"
 #include "settings/text_table.h"
-#include "shell/global_state.h"
 
 namespace {
 
@@ -195,4 +194,59 @@ void DrawPanel(const Panel& panel, SpriteId panelSprite) {
         const ButtonSlot& slot = panel.slots[k];
         if (slot.sprite) platform::DisplayTransparentSprite(slot.sprite, slot.x, slot.y);
     }
+}
+
+bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, void (*drawExtra)()) {
+    constexpr int kFrameWidth = 1030;
+    panel.count = spec.count;
+    panel.firstStrip = spec.firstStrip;
+    const int mainMenuWidth = platform::SpriteWidth(kSpriteMainMenu);
+    int labelWidths[kMaxButtons + 1] = {};
+    const bool drawn = StartPanel(spec.panelSprite, spec.templateSprite);
+    if (drawn) {
+        DrawTitle(spec.titleKey, spec.titleFont, spec.shadowY);
+        if (drawExtra) drawExtra();
+        platform::DrawingFont(spec.measureFont);
+        for (int k = 1; k <= spec.count; ++k)
+            labelWidths[k] = platform::TextWidth(Text(spec.keys[k]));
+        EndPanelDrawing();
+    }
+    // The strips follow the unrounded fitted height: W8 x (W8 * H / W) * 90 / 1030.
+    const int templateWidth = platform::SpriteWidth(spec.templateSprite);
+    const int templateHeight = platform::SpriteHeight(spec.templateSprite);
+    const double fittedHeight =
+        templateWidth > 0 ? static_cast<double>(mainMenuWidth) * templateHeight / templateWidth
+                          : 0.0;
+    if (drawn) {
+        FitPanel(spec.panelSprite, FitRule::MainMenuWidth);
+        PlacePanel(panel.state, PanelKind::Centred, spec.panelSprite);
+    }
+    const int w = platform::SpriteWidth(spec.panelSprite);
+    const int h = platform::SpriteHeight(spec.panelSprite);
+    const int restTop = RestTop(panel.state);
+    for (int k = 1; k <= spec.count; ++k) {
+        ButtonSlot& slot = panel.slots[k];
+        const int rowTop = h * spec.rows[k] / spec.frameHeight;
+        if (full && drawn) {
+            const int tw = labelWidths[k];
+            slot.hitLeft = panel.state.x + w * (kFrameWidth / 2 - tw / 2) / kFrameWidth;
+            slot.hitRight = panel.state.x + w * (kFrameWidth / 2 - tw / 2 + tw) / kFrameWidth;
+            slot.hitTop = restTop + rowTop;
+        }
+        if (full) {
+            const SpriteId normal = spec.firstStrip + 2 * (k - 1);
+            const int stripHeight = Round(fittedHeight * 90 / kFrameWidth);
+            MakeButtonStrip(normal, spec.keys[k], TextColour, mainMenuWidth, stripHeight);
+            MakeButtonStrip(normal + 1, spec.keys[k], HoverColour, mainMenuWidth, stripHeight);
+            slot.sprite = normal;
+            slot.x = panel.state.x;
+            slot.hitBottom = slot.hitTop + platform::SpriteHeight(normal);
+        }
+        slot.y = panel.state.y + rowTop;
+    }
+    return drawn;
+}
+
+void ClickTextPanel(Panel& panel) {
+    if (panel.state.slide == 0 && panel.state.hover > 0) panel.state.slide = -kSlideFrames;
 }

@@ -12,6 +12,12 @@
 
 using platform::SpriteId;
 
+// Colours of the panel texts.
+constexpr platform::Rgba TextColour{108, 49, 17, 255};
+constexpr platform::Rgba TitleColour{145, 32, 64, 255};
+constexpr platform::Rgba HoverColour{219, 63, 81, 255};
+constexpr platform::Rgba DisabledColour{95, 95, 95, 95};
+
 struct ButtonSlot {
     int32_t sprite = 0;  // strip shown now (normal or hover); 0 for a pure hit area
     int32_t x = 0;
@@ -69,6 +75,30 @@ void FitPanel(SpriteId panelSprite, FitRule rule);
 void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite);
 // The top of the panel at rest, as the hit rectangles use it.
 int RestTop(const PanelState& state);
+
+// A centred panel of text buttons on a 1030-pixel-wide template (the in-game menu and
+// the result panel): its pictures, title, fonts, and each button's row and text key.
+struct CentredPanelSpec {
+    SpriteId panelSprite;
+    SpriteId templateSprite;
+    const char* titleKey;
+    int titleFont;
+    int shadowY;
+    int measureFont;  // the font the labels are measured in for the hit rectangles
+    int frameHeight;  // template frame height the rows are given in
+    int count;
+    const int* rows;          // [1..count]
+    const char* const* keys;  // [1..count]
+    SpriteId firstStrip;      // normal strip of button 1; hover strips are one higher
+};
+// Builds such a panel below the screen, fitted to the main menu's width. A full build
+// also measures the hit rectangles and makes the strips; a partial one only renders the
+// panel again and puts it and its buttons back below the screen. `drawExtra` draws more
+// text on the panel at template size (may be null). False when drawing could not be
+// opened: the position, step and hit rectangles then keep their previous values.
+bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, void (*drawExtra)());
+// A text-button panel's click: starts the slide-out when it is at rest on a button.
+void ClickTextPanel(Panel& panel);
 
 bool HitTest(const ButtonSlot& slot, int mx, int my);
 void SelectButtonSprites(Panel& panel, int hover);

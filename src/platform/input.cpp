@@ -200,6 +200,10 @@ void PumpEvents() {
                         break;
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                CanvasesLost();
+                break;
             case SDL_QUIT:
                 // A signal or the session ending asks the game to close like its window;
                 // in full screen, where window events are not read, it is kept apart.

@@ -41,6 +41,8 @@ SDL_Surface* SurfaceView(Picture& picture);
 // them call SpriteChanged so the drawn copy is made again.
 Picture* SpritePicture(SpriteId id);
 void SpriteChanged(SpriteId id);
+// The screen lost what its canvases held (a device or target reset).
+void CanvasesLost();
 // Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
 SpriteId StoreSprite(SpriteId id, Picture picture);
 

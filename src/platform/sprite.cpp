@@ -26,6 +26,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     bool textureSmooth = true;
     bool opaque = false;  // every pixel of the texture is fully opaque
+    bool canvas = false;  // the texture is a render target and holds the only pixels
 
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
@@ -36,6 +37,8 @@ struct Sprite {
 };
 
 std::unordered_map<SpriteId, Sprite> sprites;
+bool drawingOnCanvas = false;
+int canvasGeneration = 0;
 SpriteId nextHandle = kFirstHandle;  // never reused, so a stale handle finds nothing
 
 Sprite* Find(SpriteId id) {
@@ -55,6 +58,7 @@ bool SizeAllowed(int width, int height) {
 }
 
 SDL_Texture* TextureFor(Sprite& sprite) {
+    if (sprite.canvas) return sprite.texture;
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
@@ -88,9 +92,10 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(needsBlend ? intensity : 255));
     SDL_Rect target{x, y, sprite->Width(), sprite->Height()};
     // Copied without blending, the sprite replaces everything under it.
-    internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
-                                int64_t{x} + target.w >= screen.width &&
-                                int64_t{y} + target.h >= screen.height);
+    if (!drawingOnCanvas)
+        internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
+                                    int64_t{x} + target.w >= screen.width &&
+                                    int64_t{y} + target.h >= screen.height);
     SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
 }
 
@@ -100,7 +105,7 @@ namespace internal {
 
 Picture* SpritePicture(SpriteId id) {
     Sprite* sprite = Find(id);
-    return sprite ? &sprite->picture : nullptr;
+    return sprite && !sprite->canvas ? &sprite->picture : nullptr;
 }
 
 void SpriteChanged(SpriteId id) {
@@ -119,10 +124,17 @@ SpriteId StoreSprite(SpriteId id, Picture picture) {
     return slot;
 }
 
+void CanvasesLost() {
+    ++canvasGeneration;
+}
+
 void DestroyAllSprites() {
+    if (drawingOnCanvas && screen.renderer) SDL_SetRenderTarget(screen.renderer, nullptr);
+    drawingOnCanvas = false;
     for (auto& [id, sprite] : sprites)
         sprite.DropTexture();
     sprites.clear();
+    ++canvasGeneration;
 }
 
 }  // namespace internal
@@ -151,7 +163,7 @@ SpriteId CreateSprite(SpriteId id, int width, int height) {
 
 SpriteId CopySprite(SpriteId from, SpriteId to) {
     Sprite* source = Find(from);
-    if (!source) return kNoSprite;
+    if (!source || source->canvas) return kNoSprite;
     if (from == to) return to;
     Picture copy = source->picture;
     int zoomWidth = source->zoomWidth, zoomHeight = source->zoomHeight;
@@ -166,6 +178,7 @@ SpriteId CopySprite(SpriteId from, SpriteId to) {
 void FreeSprite(SpriteId id) {
     auto found = sprites.find(id);
     if (found == sprites.end()) return;
+    if (found->second.canvas && drawingOnCanvas) EndCanvas();
     found->second.DropTexture();
     sprites.erase(found);
 }
@@ -176,7 +189,7 @@ bool SpriteExists(SpriteId id) {
 
 void ZoomSprite(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
-    if (!sprite) return;
+    if (!sprite || sprite->canvas) return;
     int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
     int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
     if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
@@ -203,6 +216,46 @@ void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
     Draw(id, x, y, intensity, true);
 }
 
+SpriteId CreateCanvas(SpriteId id, int width, int height) {
+    SpriteId slot = Slot(id);
+    if (slot == kNoSprite || drawingOnCanvas) return kNoSprite;
+    FreeSprite(slot);
+    if (!screen.renderer || !SizeAllowed(width, height)) return kNoSprite;
+    // In the screen's own format, so blending into the canvas gives the very pixels that
+    // blending onto the screen would.
+    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, screen.opaqueFormat,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return kNoSprite;
+    Sprite& sprite = sprites[slot];
+    sprite.canvas = true;
+    sprite.opaque = true;
+    sprite.texture = texture;
+    sprite.zoomWidth = width;
+    sprite.zoomHeight = height;
+    return slot;
+}
+
+bool BeginCanvas(SpriteId id) {
+    Sprite* sprite = Find(id);
+    if (!sprite || !sprite->canvas || !sprite->texture || drawingOnCanvas) return false;
+    if (SDL_SetRenderTarget(screen.renderer, sprite->texture) != 0) return false;
+    drawingOnCanvas = true;
+    // Every composition starts from black, as every frame on the screen does.
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    return true;
+}
+
+void EndCanvas() {
+    if (!drawingOnCanvas) return;
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    drawingOnCanvas = false;
+}
+
+int CanvasGeneration() {
+    return canvasGeneration;
+}
+
 SpriteId GrabScreen(SpriteId id) {
     if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
     internal::PrepareBackBuffer(false);
@@ -227,7 +280,7 @@ SpriteId GrabScreen(SpriteId id) {
 
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
     Sprite* sprite = Find(id);
-    if (!sprite || path.empty()) return false;
+    if (!sprite || sprite->canvas || path.empty()) return false;
     SDL_Surface* view = internal::SurfaceView(sprite->picture);
     if (!view) return false;
     // Opaque pictures (screenshots) go out as plain 24-bit files every viewer reads.
@@ -246,7 +299,8 @@ bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
 
 uint32_t SpritePixel(SpriteId id, int x, int y) {
     Sprite* sprite = Find(id);
-    if (!sprite || x < 0 || y < 0 || x >= sprite->picture.width || y >= sprite->picture.height)
+    if (!sprite || sprite->canvas || x < 0 || y < 0 || x >= sprite->picture.width ||
+        y >= sprite->picture.height)
         return 0;
     return sprite->picture.Row(y)[x];
 }

@@ -27,6 +27,17 @@ int SpriteHeight(SpriteId id);
 void DisplaySprite(SpriteId id, int x, int y);
 void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity = 255);
 
+// A canvas is a sprite the screen draws into: a picture composed from other sprites once
+// and then shown with one copy per frame. Its pixels live only with the screen, so it
+// cannot be drawn on with text, copied or zoomed, and CanvasGeneration changes whenever
+// the screen may have lost them. kNoSprite when the screen cannot make one.
+SpriteId CreateCanvas(SpriteId id, int width, int height);
+// Clears the canvas to black and sends DisplaySprite and DisplayTransparentSprite into
+// it until EndCanvas.
+bool BeginCanvas(SpriteId id);
+void EndCanvas();
+int CanvasGeneration();
+
 // Copies the whole back buffer (the frame drawn so far) into sprite id.
 SpriteId GrabScreen(SpriteId id);
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path);

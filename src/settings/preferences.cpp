@@ -1,10 +1,11 @@
 // Preferences: group "Info" (never read back) and group "Settings".
 #include "settings/preferences.h"
 
+#include "base/identity.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
 #include "settings/key_value_file.h"
-#include "shell/global_state.h"
+#include "settings/resolutions.h"
 
 bool LoadPreferences(const std::string& folder) {
     if (!OpenKeyValueFile(folder + kPreferencesFile)) return false;

@@ -2,14 +2,14 @@
 #include "shell/frame_loop.h"
 
 #include "assets/sprite_numbers.h"
+#include "base/paths.h"
 #include "display/screen_modes.h"
 #include "game/play_clock.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
-#include "shell/global_state.h"
 #include "shell/keyboard_shortcuts.h"
-#include "shell/screen_states.h"
+#include "shell/screens.h"
 #include "shell/shutdown.h"
 #include "shell/sound_control.h"
 
@@ -33,19 +33,21 @@ void HandleWindowEvents() {
                 // A click that switched the game to full screen ends the event loop.
                 if (!InWindowMode()) return;
                 break;
+            // Away and back may come as several reports in any order (a restore brings an
+            // activation too): the clock counts the time away once whatever they are.
             case platform::WindowEvent::Minimised:
                 if (Settings.GameScreen == Windowed) {
-                    MarkPause();
+                    MarkPause(platform::ElapsedMilliseconds(), PauseWindow);
                     PauseMusic();
                 }
                 break;
             case platform::WindowEvent::Restored:
             case platform::WindowEvent::Activated:
-                ResumeClock();
+                ResumeClock(platform::ElapsedMilliseconds(), PauseWindow);
                 ResumeMusic();
                 break;
             case platform::WindowEvent::Deactivated:
-                MarkPause();
+                MarkPause(platform::ElapsedMilliseconds(), PauseWindow);
                 if (Settings.GameScreen == Borderless) {
                     PauseMusic();
                     if (Shell.RebuildPending == 1) {
@@ -68,7 +70,7 @@ void RunFramePass() {
     if (InWindowMode()) HandleWindowEvents();
     platform::FlipBuffers();
     if (!platform::ScreenIsActive()) {
-        if (Shell.ScreenState > Screen::Playing) PauseMusic();
+        if (CurrentScreen().pausesMusicWhenAway) PauseMusic();
         platform::ReleaseMouse();
         platform::Delay(100);
         platform::FlipBuffers();
@@ -78,7 +80,7 @@ void RunFramePass() {
     const bool fullscreen = Settings.GameScreen == Fullscreen;
     if (fullscreen) {
         platform::ExamineMouse();
-        if (Shell.ScreenState > Screen::TitleIntro) {
+        if (CurrentScreen().pointer) {
             platform::DisplayTransparentSprite(kSpritePointer, platform::MouseX(),
                                                platform::MouseY());
         }

@@ -2,13 +2,13 @@
 #include "shell/keyboard_shortcuts.h"
 
 #include "assets/sprite_numbers.h"
+#include "base/paths.h"
+#include "base/run_log.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
-#include "shell/global_state.h"
-#include "shell/run_log.h"
-#include "shell/screen_states.h"
+#include "shell/screens.h"
 #include "shell/sound_control.h"
 
 namespace sc = platform::scancode;
@@ -28,8 +28,8 @@ bool TakeScreenshot() {
 void HandleKeyboard() {
     platform::ExamineKeyboard();
     if (platform::KeyReleased(sc::kF2)) TakeScreenshot();
-    const bool inSettings = Shell.ScreenState == Screen::Settings;
-    if (platform::KeyReleased(sc::kM) && !inSettings) {
+    const bool musicKeys = CurrentScreen().musicKeys;
+    if (platform::KeyReleased(sc::kM) && musicKeys) {
         if (Settings.Music == 1) {
             StopMusic();
             Settings.Music = 0;
@@ -38,7 +38,7 @@ void HandleKeyboard() {
             Settings.Music = 1;
         }
     }
-    if (platform::KeyReleased(sc::kN) && !inSettings) Settings.Sounds = 1 - Settings.Sounds;
+    if (platform::KeyReleased(sc::kN) && musicKeys) Settings.Sounds = 1 - Settings.Sounds;
     if (platform::KeyReleased(sc::kEscape)) HandleEscape();
     if (platform::KeyHeld(sc::kKeypadPlus) && Settings.MusicVolume < 100) {
         Settings.MusicVolume += 1;

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "base/run_log.h"
 #include "display/screen_modes.h"
 #include "platform/platform.h"
 #include "settings/text_table.h"
 #include "shell/global_state.h"
-#include "shell/run_log.h"
 
 namespace {
 

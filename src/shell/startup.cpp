@@ -5,15 +5,18 @@
 #include <cstring>
 
 #include "assets/asset_loading.h"
+#include "base/identity.h"
+#include "base/paths.h"
+#include "base/run_log.h"
 #include "display/screen_modes.h"
+#include "panels/panel_builds.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
 #include "settings/languages.h"
 #include "settings/preferences.h"
 #include "shell/frame_loop.h"
 #include "shell/global_state.h"
-#include "shell/paths.h"
-#include "shell/run_log.h"
+#include "shell/run_log_header.h"
 #include "shell/shutdown.h"
 #include "shell/sound_control.h"
 
@@ -77,6 +80,14 @@ void InitFacilities() {
 
 }  // namespace
 
+void FillGameScreen() {
+    std::string failed;
+    if (!Display.ScreenOpened) FatalScreenError();
+    if (!FillScreen(failed)) FatalAssetError(failed);
+    BuildAllPanels();
+    FinishScreen();
+}
+
 void Startup(int argc, char** argv) {
     PrepareGame(argc, argv, platform::ProgramDir());
     RunFrameLoop();
@@ -96,8 +107,9 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     LoadStartLanguage();
     InitFacilities();
     SettleScreenSize(true);
-    LoadFontAndSounds();
+    std::string failed;
+    if (!LoadFontAndSounds(failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
-    FillScreen();
+    FillGameScreen();
     if (Settings.Music) StartMusic();
 }

@@ -9,3 +9,6 @@
 // Everything of start-up before the frame loop, with the game's files read from gameDir
 // (the program's own folder in a real run; tests point it at a built game).
 void PrepareGame(int argc, char** argv, const std::string& gameDir);
+// Fills a freshly opened screen (metrics, pictures, logo, fonts, panels) and shows it; a
+// screen that did not open or an asset that cannot be had ends the game.
+void FillGameScreen();

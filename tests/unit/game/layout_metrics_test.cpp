@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/global_state.h"
+#include "settings/resolutions.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/paths.h"
+#include "base/run_log.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
 #include "shell/global_state.h"
-#include "shell/paths.h"
-#include "shell/run_log.h"
 
 namespace {
 

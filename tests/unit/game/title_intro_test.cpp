@@ -10,12 +10,14 @@
 #include "display/layout_metrics.h"
 #include "display/screen_modes.h"
 #include "panels/main_menu.h"
+#include "panels/quit_panel.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "settings/game_settings.h"
 #include "settings/text_table.h"
 #include "shell/frame_loop.h"
 #include "shell/global_state.h"
+#include "shell/screens.h"
 #include "shell/startup.h"
 
 namespace {
@@ -81,10 +83,10 @@ TEST_F(HeadlessGame, StudioLogoThenStillIntroThenTwentyFiveStepsToTheMainMenu) {
     // The pass that entered the intro was its first still frame; 99 more follow.
     Passes(99);
     EXPECT_EQ(Layout.LogoY, logoY);
-    EXPECT_EQ(Shell.LogoZoomPercent, 50);
+    EXPECT_EQ(Layout.LogoZoomPercent, 50);
     Passes(25);  // and shrinks to a quarter of the screen width while the menu rises
     EXPECT_EQ(Shell.ScreenState, Screen::TitleIntro);
-    EXPECT_EQ(Shell.LogoZoomPercent, 25);
+    EXPECT_EQ(Layout.LogoZoomPercent, 25);
     EXPECT_EQ(platform::SpriteWidth(kSpriteGameLogo), (sw / 100) * 25);
     EXPECT_EQ(Layout.LogoX, sw / 2 - platform::SpriteWidth(kSpriteGameLogo) / 2);
     EXPECT_EQ(Layout.LogoY, logoY - 25 * Layout.LogoRiseStep);
@@ -105,23 +107,35 @@ TEST_F(HeadlessGame, StudioLogoThenStillIntroThenTwentyFiveStepsToTheMainMenu) {
 
 TEST_F(HeadlessGame, HoverAndClickSlideTheMenuOutAndBackIn) {
     ReachMainMenu();
-    const ButtonSlot start = MainMenuPanel.slots[1];
+    const ButtonSlot quit = MainMenuPanel.slots[5];
     const int cx = Display.ScreenWidth / 2;
-    UpdateHover(MainMenuPanel, cx, (start.hitTop + start.hitBottom) / 2);
-    EXPECT_EQ(MainMenuPanel.state.hover, 1);
-    EXPECT_EQ(MainMenuPanel.slots[1].sprite, kSpriteMainMenuStrips + 1);
-    UpdateHover(MainMenuPanel, cx, start.hitBottom);  // the edge belongs to no button
+    const int cy = (quit.hitTop + quit.hitBottom) / 2;
+    UpdateHover(MainMenuPanel, cx, cy);
+    EXPECT_EQ(MainMenuPanel.state.hover, 5);
+    EXPECT_EQ(MainMenuPanel.slots[5].sprite, kSpriteMainMenuStrips + 9);
+    UpdateHover(MainMenuPanel, cx, quit.hitBottom);  // the edge belongs to no button
     EXPECT_EQ(MainMenuPanel.state.hover, 0);
-    UpdateHover(MainMenuPanel, cx, (start.hitTop + start.hitBottom) / 2);
+    UpdateHover(MainMenuPanel, cx, cy);
     ClickMainMenu();
     EXPECT_EQ(MainMenuPanel.state.slide, -25);
     ClickMainMenu();  // a second click while sliding changes nothing
     EXPECT_EQ(MainMenuPanel.state.slide, -25);
     Passes(25);
-    // Out of sight, the chosen action ran and the menu is rising again.
-    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    // Out of sight, the chosen action ran: the quit confirmation rises with nothing hovered,
+    // and it took its first step in the pass that opened it, since it advances after the menu.
+    EXPECT_EQ(Shell.ScreenState, Screen::QuitConfirm);
     EXPECT_EQ(MainMenuPanel.state.hover, 0);
-    EXPECT_EQ(MainMenuPanel.state.slide, 25);
+    EXPECT_EQ(QuitPanel.state.slide, 24);
+    Passes(24);
+    EXPECT_EQ(QuitPanel.state.slide, 0);
+    // No: the confirmation slides out and the menu rises again to its rest position.
+    const ButtonSlot no = QuitPanel.slots[kQuitNo];
+    UpdateHover(QuitPanel, (no.hitLeft + no.hitRight) / 2, (no.hitTop + no.hitBottom) / 2);
+    DispatchClick(0, 0);
+    EXPECT_EQ(QuitPanel.state.slide, -25);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_EQ(QuitPanel.state.y, Display.ScreenHeight + 1);
     Passes(25);
     EXPECT_EQ(MainMenuPanel.state.slide, 0);
     EXPECT_EQ(MainMenuPanel.state.y, Display.ScreenHeight + 1 - 25 * MainMenuPanel.state.step);

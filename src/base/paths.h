@@ -1,7 +1,16 @@
-// Where the game keeps the player's files: the per-user folder and folder creation.
+// Where the game keeps its files: the game folder, the per-user folder, the folder it
+// saves to, and folder creation.
 #pragma once
 
 #include <string>
+
+// Where the game reads and writes its files; each ends with '/'.
+struct GamePaths {
+    std::string GameDir;
+    std::string UserDir;
+    std::string SaveTo;
+};
+extern GamePaths Paths;
 
 // The per-user folder for `relative` (such as "wendlow game studio/Tandrel"), with a
 // trailing '/': the application-data folder, else the home folder, else empty.

@@ -1,5 +1,5 @@
 // Per-user folder and level-by-level folder creation.
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include "platform/system.h"
 

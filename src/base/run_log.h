@@ -32,7 +32,3 @@ void LogLine(std::string_view label, long long value);
 // "label<TAB><TAB>OK" or "FAILED".
 void LogResult(std::string_view label, bool ok);
 void LogHeading(std::string_view heading);
-
-// Writes the header sections, from the start stamp to the "[INITIAL SETTINGS]" heading
-// and its "Language:" line.
-void WriteRunLogHeader();

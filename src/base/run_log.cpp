@@ -1,15 +1,10 @@
 // The run log file: buffered writes in 4096-byte chunks, CR LF line ends, UTF-8.
-#include "shell/run_log.h"
+#include "base/run_log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
-
-#include "platform/screen.h"
-#include "platform/system.h"
-#include "settings/game_settings.h"
-#include "shell/global_state.h"
 
 namespace {
 
@@ -97,38 +92,4 @@ void LogResult(std::string_view label, bool ok) {
 
 void LogHeading(std::string_view heading) {
     WriteLogLine(heading);
-}
-
-void WriteRunLogHeader() {
-    WriteLogLine(RunLog.StartStamp);
-    WriteLogLine("");
-    LogHeading("[SYSTEM DETAILS]");
-    std::string cpu = platform::CpuName();
-    LogLine("CPU Name:", cpu.empty() ? std::string("Unknown CPU") : cpu);
-    LogLine("Total CPU cores:", platform::CpuTotalCount());
-    LogLine("Available CPU cores:", platform::CpuCoreCount());
-    LogLine("Total physical memory:", platform::PhysicalMemoryBytes());
-    LogLine("Free physical memory:", platform::AvailableMemoryBytes());
-    LogLine("Number of desktops:", platform::DisplayCount());
-    LogLine("Operating system:", platform::OsVersionCode());
-    WriteLogLine("");
-    LogHeading("[GAME DETAILS]");
-    LogLine("Title:", kGameTitle);
-    LogLine("Family:", kGameFamily);
-    LogLine("Version:", kGameVersion);
-    LogLine("Directory:", kUserFolderName);
-    // Tells the truth about this build rather than the original's fixed "(x86)".
-    LogLine("Bit:", platform::Is64BitBuild() ? "(x64)" : "(x86)");
-    WriteLogLine("");
-    LogHeading("[CODE SUBSYSTEMS]");
-    LogLine("Language:", kLanguageVersion);
-    LogLine("Log:", kLogVersion);
-    WriteLogLine("");
-    LogHeading("[PATHS]");
-    LogLine("GameDir:", Paths.GameDir);
-    LogLine("UserDir:", Paths.UserDir);
-    LogLine("SaveTo:", Paths.SaveTo);
-    WriteLogLine("");
-    LogHeading("[INITIAL SETTINGS]");
-    LogLine("Language:", Settings.Language);
 }

@@ -1,0 +1,102 @@
+// Board drawing. The background and every card that is not fading are composed into one
+// canvas whenever they change (a pick, a pair turning back or leaving); each frame then
+// shows that canvas with one copy and draws only the fading pair over it. Cards never
+// overlap (each shadow stays within the 10-pixel gap), so the picture is the very one
+// drawing all 121 sprites in board order would give.
+#include "game/board_drawing.h"
+
+#include <array>
+
+#include "assets/sprite_numbers.h"
+#include "display/screen_modes.h"
+#include "game/board.h"
+#include "game/turns.h"
+#include "platform/sprite.h"
+
+namespace {
+
+constexpr int kShadowOffset = 3;
+constexpr int kShadowIntensity = 128;
+
+// What the canvas shows of one card: fading and removed cards are both left out.
+struct ComposedCard {
+    int32_t face = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    CardState state = Removed;
+    bool operator==(const ComposedCard&) const = default;
+};
+
+struct ComposedBoard {
+    bool valid = false;
+    int generation = 0;
+    std::array<ComposedCard, kCardCount> cards{};
+};
+ComposedBoard composed;
+
+ComposedCard Composed(const CardCell& cell) {
+    return {cell.face, cell.left, cell.top, cell.state == Matched ? Removed : cell.state};
+}
+
+void DrawCard(const CardCell& cell, SpriteId picture, int shadowIntensity, int intensity) {
+    platform::DisplayTransparentSprite(kSpriteCardShadow, cell.left + kShadowOffset,
+                                       cell.top + kShadowOffset, shadowIntensity);
+    platform::DisplayTransparentSprite(picture, cell.left, cell.top, intensity);
+}
+
+// The background and the cards at rest, in board order.
+void DrawRestingBoard() {
+    platform::DisplaySprite(kSpriteBoardBackground, 0, 0);
+    for (const CardCell& cell : Board.cells) {
+        if (cell.state == FaceDown) DrawCard(cell, kSpriteCardBack, kShadowIntensity, 255);
+        if (cell.state == FaceUp) DrawCard(cell, cell.face, kShadowIntensity, 255);
+    }
+}
+
+bool CanvasShowsBoard() {
+    if (!composed.valid || composed.generation != platform::CanvasGeneration() ||
+        !platform::SpriteExists(kSpriteBoardCanvas)) {
+        return false;
+    }
+    for (int i = 0; i < kCardCount; ++i) {
+        if (!(composed.cards[i] == Composed(Board.cells[i]))) return false;
+    }
+    return true;
+}
+
+bool ComposeCanvas() {
+    if (!platform::SpriteExists(kSpriteBoardCanvas) &&
+        platform::CreateCanvas(kSpriteBoardCanvas, Display.ScreenWidth, Display.ScreenHeight) ==
+            platform::kNoSprite) {
+        return false;
+    }
+    if (!platform::BeginCanvas(kSpriteBoardCanvas)) return false;
+    DrawRestingBoard();
+    platform::EndCanvas();
+    composed.valid = true;
+    composed.generation = platform::CanvasGeneration();
+    for (int i = 0; i < kCardCount; ++i)
+        composed.cards[i] = Composed(Board.cells[i]);
+    return true;
+}
+
+}  // namespace
+
+void ForgetComposedBoard() {
+    composed = ComposedBoard{};
+}
+
+void DrawBoard() {
+    if (CanvasShowsBoard() || ComposeCanvas()) {
+        platform::DisplaySprite(kSpriteBoardCanvas, 0, 0);
+    } else {
+        DrawRestingBoard();  // a screen without canvases draws every sprite
+    }
+    // The found pair fades face and shadow together, the second card 4 steps below the
+    // first; the fade goes on under the in-game menu too.
+    for (const CardCell& cell : Board.cells) {
+        if (cell.state != Matched) continue;
+        const int level = TakeFadeLevel();
+        DrawCard(cell, cell.face, level / 2, level);
+    }
+}

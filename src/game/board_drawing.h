@@ -1,0 +1,8 @@
+// Drawing the board: the background, then every card in board order with its shadow,
+// and the fade of a found pair. The only animation on the board is that fade.
+#pragma once
+
+// Draws the board and lowers the fade of a found pair by 4 for each of its cards drawn.
+void DrawBoard();
+// Forgets the composed board, so the next drawing composes it afresh.
+void ForgetComposedBoard();

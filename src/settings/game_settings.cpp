@@ -1,0 +1,10 @@
+// Saved and edited settings.
+#include "settings/game_settings.h"
+
+void CopySavedToEdited(GameSettings& s) {
+    s.EditLanguage = s.Language;
+    s.EditMusic = s.Music;
+    s.EditSounds = s.Sounds;
+    s.EditGameScreen = s.GameScreen;
+    s.EditResolution = s.Resolution;
+}

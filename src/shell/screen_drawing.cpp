@@ -1,0 +1,26 @@
+// Drawing the current screen: what lies under it, then its own layers.
+#include "assets/sprite_numbers.h"
+#include "display/layout_metrics.h"
+#include "game/board_drawing.h"
+#include "platform/sprite.h"
+#include "shell/screens.h"
+
+void DrawScreenState() {
+    const ScreenRow& row = CurrentScreen();
+    switch (row.underlay) {
+        case Underlay::None:
+            break;
+        case Underlay::MenuBackdrop:
+            platform::DisplaySprite(kSpriteTitle, 0, 0);
+            platform::DisplayTransparentSprite(kSpriteGameLogo, Layout.LogoX, Layout.LogoY);
+            break;
+        case Underlay::Board:
+            DrawBoard();
+            break;
+        case Underlay::DimmedBoard:
+            DrawBoard();
+            platform::DisplayTransparentSprite(kSpriteDimOverlay, 0, 0);
+            break;
+    }
+    if (row.draw) row.draw();
+}

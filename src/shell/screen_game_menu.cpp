@@ -1,0 +1,34 @@
+// The in-game menu over the dimmed board: resume, restart or quit; Escape resumes.
+#include "assets/sprite_numbers.h"
+#include "panels/game_menu.h"
+#include "shell/screens.h"
+
+namespace {
+
+void Draw() {
+    DrawPanel(GameMenuPanel, kSpriteGameMenu);
+}
+
+Action Update() {
+    return StepSlide(GameMenuPanel) ? GameMenuSlideOutEnded() : Action::None;
+}
+
+void Hover(int mx, int my) {
+    UpdateHover(GameMenuPanel, mx, my);
+}
+
+Action Click(int, int) {
+    ClickTextPanel(GameMenuPanel);
+    return Action::None;
+}
+
+Action Escape() {
+    EscapeGameMenu();
+    return Action::None;
+}
+
+}  // namespace
+
+const ScreenRow kGameMenuScreen = {
+    Draw, Update, Hover, Click, Escape, Underlay::DimmedBoard, true, true, false, true,
+};

@@ -1,0 +1,39 @@
+// The main menu screen: hover and clicks at rest, Escape quits at once.
+#include "assets/sprite_numbers.h"
+#include "panels/main_menu.h"
+#include "shell/screens.h"
+
+namespace {
+
+void Draw() {
+    DrawPanel(MainMenuPanel, kSpriteMainMenu);
+}
+
+Action Update() {
+    return StepSlide(MainMenuPanel) ? MainMenuSlideOutEnded() : Action::None;
+}
+
+void Hover(int mx, int my) {
+    UpdateHover(MainMenuPanel, mx, my);
+}
+
+Action Click(int, int) {
+    ClickMainMenu();
+    return Action::None;
+}
+
+// Even while the menu slides.
+Action Escape() {
+    return Action::Quit;
+}
+
+}  // namespace
+
+const ScreenRow kMainMenuScreen = {
+    Draw, Update, Hover, Click, Escape, Underlay::MenuBackdrop, true, true, false, false,
+};
+
+// Settings, help and credits come with their panels; until then nothing leads to them.
+const ScreenRow kComingScreen = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, Underlay::MenuBackdrop, true, true, false, false,
+};

@@ -1,0 +1,61 @@
+// The screen table, the per-frame dispatch through it and the move between screens.
+#include "shell/screens.h"
+
+#include "game/play_clock.h"
+#include "platform/system.h"
+
+const ScreenRow* const kScreens[Screen::Count] = {
+    &kStudioLogoScreen, &kTitleIntroScreen,      &kMainMenuScreen,    &kComingScreen,
+    &kComingScreen,     &kComingScreen,          &kQuitConfirmScreen, &kPlayingScreen,
+    &kGameMenuScreen,   &kGameQuitConfirmScreen, &kFinishedScreen,
+};
+static_assert(sizeof kScreens / sizeof kScreens[0] == Screen::Count, "one row per screen");
+
+namespace {
+
+// The screens advance in this order within a pass; a screen entered during the pass runs
+// its own update in the same pass when it comes later in the order.
+constexpr Screen::Value kUpdateOrder[] = {
+    Screen::StudioLogo, Screen::TitleIntro, Screen::MainMenu,    Screen::Settings,
+    Screen::Help,       Screen::Credits,    Screen::QuitConfirm, Screen::GameQuitConfirm,
+    Screen::GameMenu,   Screen::Finished,   Screen::Playing,
+};
+static_assert(sizeof kUpdateOrder / sizeof kUpdateOrder[0] == Screen::Count,
+              "every screen advances once per pass");
+
+}  // namespace
+
+const ScreenRow& CurrentScreen() {
+    return *kScreens[Shell.ScreenState];
+}
+
+void EnterScreen(Screen::Value screen) {
+    Shell.ScreenState = screen;
+    // The play clock runs only during play: the in-game menu and its confirmation stop it
+    // from the Escape that opens it to the resume that closes it.
+    const int64_t now = platform::ElapsedMilliseconds();
+    if (kScreens[screen]->clockRuns) {
+        ResumeClock(now, PauseMenu);
+    } else {
+        MarkPause(now, PauseMenu);
+    }
+}
+
+void UpdateScreenState() {
+    for (Screen::Value screen : kUpdateOrder) {
+        if (Shell.ScreenState != screen || !kScreens[screen]->update) continue;
+        FollowAction(kScreens[screen]->update());
+    }
+}
+
+void UpdateStateHover(int mx, int my) {
+    if (CurrentScreen().hover) CurrentScreen().hover(mx, my);
+}
+
+void DispatchClick(int mx, int my) {
+    if (CurrentScreen().click) FollowAction(CurrentScreen().click(mx, my));
+}
+
+void HandleEscape() {
+    if (CurrentScreen().escape) FollowAction(CurrentScreen().escape());
+}
