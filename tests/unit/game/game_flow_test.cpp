@@ -1,0 +1,333 @@
+// The real game, headless in a window of its own, from the main menu through whole games:
+// the board, the result panel, the in-game menu and both quit confirmations, with the
+// play clock pinned so the shown time can be checked to the second.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "assets/sprite_numbers.h"
+#include "base/paths.h"
+#include "display/layout_metrics.h"
+#include "display/screen_modes.h"
+#include "game/board.h"
+#include "game/result_panel.h"
+#include "panels/game_menu.h"
+#include "panels/main_menu.h"
+#include "panels/quit_panel.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "settings/game_settings.h"
+#include "settings/text_table.h"
+#include "shell/frame_loop.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+
+namespace {
+
+class GameFlow : public ::testing::Test {
+  protected:
+    // Every test starts the game afresh, windowed at 1280 x 720 with the music on.
+    void SetUp() override {
+        const std::string content = TANDREL_CONTENT_DIR;
+        if (!platform::FileExists(content + "/Tandrel.data"))
+            GTEST_SKIP() << "no built game data in " << content;
+        const std::string home = platform::TempDir() + "flow-home";
+        const std::string user = home + "/share/wendlow game studio/Tandrel/";
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+        setenv("LANG", "C", 1);
+        ASSERT_EQ(std::system(("mkdir -p '" + user + "'").c_str()), 0);
+        ASSERT_TRUE(platform::WriteFileAtomic(user + "Tandrel.prefs",
+                                              "[Settings]\r\nGameScreen = 1\r\nResolution = 1\r\n"
+                                              "Music = 1\r\nSounds = 1\r\nLanguage = en_GB\r\n"));
+        platform::SetClockForTests(1000);
+        char name[] = "tandrel";
+        char* argv[] = {name, nullptr};
+        PrepareGame(1, argv, content + "/");
+        platform::SetFrameRate(0);
+        prepared = true;
+        for (int i = 0; i < 300 && Shell.ScreenState != Screen::MainMenu; ++i)
+            RunFramePass();
+        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+        ASSERT_EQ(Display.ScreenWidth, 1280);
+    }
+    void TearDown() override {
+        platform::SetClockForTests(-1);
+        if (prepared) platform::Shutdown();
+        prepared = false;
+    }
+
+    static void Passes(int count) {
+        for (int i = 0; i < count; ++i)
+            RunFramePass();
+    }
+    static void PressEscape() {
+        ASSERT_TRUE(platform::testing::InjectKey("Escape", true));
+        RunFramePass();
+        ASSERT_TRUE(platform::testing::InjectKey("Escape", false));
+        RunFramePass();
+    }
+    // A click as the window delivers it: the pointer over (x, y), then the release. The
+    // frame loop takes the hover from the real pointer (outside the window here), so the
+    // hover and the click are given together.
+    static void ClickAt(int x, int y) {
+        UpdateStateHover(x, y);
+        DispatchClick(x, y);
+    }
+    static void ClickButton(const Panel& panel, int k) {
+        const ButtonSlot& slot = panel.slots[k];
+        ClickAt((slot.hitLeft + slot.hitRight) / 2, (slot.hitTop + slot.hitBottom) / 2);
+    }
+    static void ClickCard(int column, int row) {
+        const CardCell& cell = Board.At(column, row);
+        ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    }
+    // From the main menu at rest: Start, and the slide-out to the board.
+    static void StartGame() {
+        ClickButton(MainMenuPanel, 1);
+        Passes(25);
+        ASSERT_EQ(Shell.ScreenState, Screen::Playing);
+    }
+    // The mate of the face-down card at (column, row).
+    static CellPos MateOf(int column, int row) {
+        for (int c = 0; c < kBoardColumns; ++c)
+            for (int r = 0; r < kBoardRows; ++r)
+                if ((c != column || r != row) && Board.At(c, r).face == Board.At(column, row).face)
+                    return {c, r};
+        return {-1, -1};
+    }
+    // Finds one pair and lets it fade away; the pass that removes it is the last run.
+    static void FindOnePair() {
+        for (int c = 0; c < kBoardColumns; ++c) {
+            for (int r = 0; r < kBoardRows; ++r) {
+                if (Board.At(c, r).state != FaceDown) continue;
+                const CellPos mate = MateOf(c, r);
+                ClickCard(c, r);
+                ClickCard(mate.column, mate.row);
+                const int left = Play.cardsLeft;
+                for (int i = 0; i < 40 && Play.cardsLeft == left; ++i)
+                    RunFramePass();
+                return;
+            }
+        }
+    }
+    static void FindPairsUntil(int cardsLeft) {
+        while (Play.cardsLeft > cardsLeft)
+            FindOnePair();
+    }
+    static bool AllFaceDown() {
+        for (const CardCell& cell : Board.cells)
+            if (cell.state != FaceDown) return false;
+        return true;
+    }
+    static platform::ChannelStatus Music() {
+        return platform::GetChannelStatus(Shell.MusicChannel);
+    }
+
+    bool prepared = false;
+};
+
+TEST_F(GameFlow, AWholeGameEndsOnTheResultPanelWithThePlayTime) {
+    StartGame();
+    EXPECT_TRUE(AllFaceDown());
+    EXPECT_EQ(Play.cardsLeft, 60);
+    // The cards sit where the layout puts them on a 1280 x 720 screen.
+    EXPECT_EQ(Board.At(0, 0).left, 45);
+    EXPECT_EQ(Board.At(9, 5).bottom, 715);
+
+    FindPairsUntil(2);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    platform::SetClockForTests(1000 + 83999);
+    for (int c = 0; c < kBoardColumns; ++c)
+        for (int r = 0; r < kBoardRows; ++r)
+            if (Board.At(c, r).state == FaceDown)
+                ClickAt(Board.At(c, r).left + 5, Board.At(c, r).top + 5);
+    // The pass that removes the last pair is the one that shows the result panel.
+    while (Play.cardsLeft > 0) {
+        EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+        RunFramePass();
+    }
+    EXPECT_EQ(Shell.ScreenState, Screen::Finished);
+    EXPECT_FALSE(Play.inProgress);
+    EXPECT_EQ(Play.clock.elapsed, 83999);
+    EXPECT_EQ(ResultTimeText(Play.clock.elapsed), Text("tFinishedTIME") + " 01:23");
+    EXPECT_NE(Music(), platform::ChannelStatus::Playing);  // the jingle plays instead
+    EXPECT_EQ(ResultPanel.state.slide, 25);
+    EXPECT_EQ(ResultPanel.state.y, Display.ScreenHeight + 1);
+
+    // A click while the panel slides in does nothing; at rest New game deals a new board
+    // and the music starts again.
+    ClickButton(ResultPanel, 1);
+    EXPECT_EQ(ResultPanel.state.slide, 25);
+    Passes(25);
+    EXPECT_EQ(ResultPanel.state.slide, 0);
+    EXPECT_EQ(ResultPanel.state.y, Display.ScreenHeight + 1 - 25 * ResultPanel.state.step);
+    ClickButton(ResultPanel, 1);
+    EXPECT_EQ(ResultPanel.state.slide, -25);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    EXPECT_TRUE(AllFaceDown());
+    EXPECT_EQ(Play.cardsLeft, 60);
+    EXPECT_TRUE(Play.inProgress);
+    EXPECT_EQ(Music(), platform::ChannelStatus::Playing);
+}
+
+TEST_F(GameFlow, ResultPanelMenuAndEscapeLeadToTheMainMenu) {
+    StartGame();
+    FindPairsUntil(0);
+    ASSERT_EQ(Shell.ScreenState, Screen::Finished);
+    Passes(25);
+    ClickButton(ResultPanel, 2);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_EQ(MainMenuPanel.state.slide, 25);
+    EXPECT_EQ(Music(), platform::ChannelStatus::Playing);
+    Passes(25);
+
+    // Escape leaves at once, even while the panel slides in; the next game's panel then
+    // slides in whole from below the screen.
+    StartGame();
+    FindPairsUntil(0);
+    Passes(5);
+    PressEscape();
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    Passes(25);
+    StartGame();
+    FindPairsUntil(0);
+    EXPECT_EQ(ResultPanel.state.y, Display.ScreenHeight + 1);
+    for (int k = 1; k <= kResultButtons; ++k)
+        EXPECT_GT(ResultPanel.slots[k].y, Display.ScreenHeight) << k;
+    Passes(25);
+    for (int k = 1; k <= kResultButtons; ++k) {
+        const ButtonSlot& slot = ResultPanel.slots[k];
+        EXPECT_EQ(slot.y, slot.hitTop + 1) << k;  // the strips rest on their hit areas
+    }
+}
+
+TEST_F(GameFlow, TheInGameMenuStopsThePlayClockOnce) {
+    StartGame();  // dealt at 1000
+    FindOnePair();
+    platform::SetClockForTests(5000);
+    PressEscape();
+    EXPECT_EQ(Shell.ScreenState, Screen::GameMenu);
+    EXPECT_EQ(GameMenuPanel.state.hover, 0);
+    // While it is open the window goes away and comes back: still one pause.
+    platform::SetClockForTests(8000);
+    ASSERT_TRUE(platform::testing::InjectWindowEvent("focus lost"));
+    RunFramePass();
+    platform::SetClockForTests(9000);
+    ASSERT_TRUE(platform::testing::InjectWindowEvent("focus gained"));
+    Passes(30);
+    platform::SetClockForTests(15000);
+    PressEscape();  // Escape at rest resumes
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    platform::SetClockForTests(20000);
+    FindPairsUntil(0);
+    EXPECT_EQ(Play.clock.elapsed, 20000 - 1000 - (15000 - 5000));
+}
+
+TEST_F(GameFlow, WindowAwayDuringPlayIsLeftOutOfThePlayTime) {
+    StartGame();  // dealt at 1000
+    // Lost focus, minimised, restored and activated again: 40 s away, counted once.
+    platform::SetClockForTests(11000);
+    for (const char* event : {"focus lost", "minimized"})
+        ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
+    RunFramePass();
+    platform::SetClockForTests(51000);
+    for (const char* event : {"restored", "focus gained"})
+        ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
+    RunFramePass();
+    platform::SetClockForTests(61000);
+    FindPairsUntil(0);
+    EXPECT_EQ(Play.clock.elapsed, 61000 - 1000 - 40000);
+}
+
+TEST_F(GameFlow, InGameMenuResumeRestartAndQuit) {
+    StartGame();
+    // A wrong pair left up waits under the menu and resumes where it was.
+    const CellPos first{0, 0};
+    CellPos second{0, 1};
+    if (Board.At(second).face == Board.At(first).face) second = {0, 2};
+    ClickCard(first.column, first.row);
+    ClickCard(second.column, second.row);
+    Passes(10);
+    const int counter = Play.mismatchCounter;
+    PressEscape();
+    PressEscape();  // ignored while the menu slides in
+    Passes(23);
+    EXPECT_EQ(GameMenuPanel.state.slide, 0);
+    EXPECT_EQ(Shell.ScreenState, Screen::GameMenu);
+    // The two passes of the key press still played their updates; the menu stopped the rest.
+    EXPECT_EQ(Play.mismatchCounter, counter + 2);
+    ClickButton(GameMenuPanel, 1);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    EXPECT_EQ(Board.At(first).state, FaceUp);
+
+    // Restart: a fresh deal, every card face down, the wrong pair forgotten.
+    const auto before = Board.cells;
+    PressEscape();
+    Passes(25);
+    ClickButton(GameMenuPanel, 2);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    EXPECT_TRUE(AllFaceDown());
+    EXPECT_EQ(Play.picks, 0);
+    EXPECT_EQ(Play.mismatchCounter, 0);
+    bool different = false;
+    for (int i = 0; i < kCardCount; ++i)
+        different |= before[i].face != Board.cells[i].face;
+    EXPECT_TRUE(different);
+
+    // Quit, then no: back to the in-game menu with nothing hovered.
+    PressEscape();
+    Passes(25);
+    ClickButton(GameMenuPanel, 3);
+    Passes(25);
+    ASSERT_EQ(Shell.ScreenState, Screen::GameQuitConfirm);
+    Passes(25);
+    EXPECT_EQ(GameQuitPanel.state.y, Display.ScreenHeight + 1 - 25 * GameQuitPanel.state.step);
+    ClickButton(GameQuitPanel, kQuitNo);
+    ClickButton(GameQuitPanel, kQuitYes);  // a second click while it slides out: nothing
+    EXPECT_TRUE(Play.inProgress);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::GameMenu);
+    EXPECT_EQ(GameQuitPanel.state.y, Display.ScreenHeight + 1);
+    EXPECT_EQ(GameMenuPanel.state.hover, 0);
+    // It advances after the confirmation, so it took its first step in the same pass.
+    EXPECT_EQ(GameMenuPanel.state.slide, 24);
+
+    // Quit, then yes: the game is abandoned and the main menu comes back.
+    Passes(25);
+    ClickButton(GameMenuPanel, 3);
+    Passes(50);
+    ClickButton(GameQuitPanel, kQuitYes);
+    EXPECT_FALSE(Play.inProgress);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_EQ(MainMenuPanel.state.slide, 25);
+}
+
+TEST_F(GameFlow, TheTwoQuitConfirmationsRestWhereTheyBelong) {
+    // From the main menu near the bottom edge, from the in-game menu near the middle.
+    const int sh = Display.ScreenHeight;
+    const int h = platform::SpriteHeight(kSpriteQuit);
+    EXPECT_EQ(QuitPanel.state.step, h / 25 + 1);
+    EXPECT_EQ(GameQuitPanel.state.step, (sh - (sh / 2 - h / 2)) / 25);
+    const int bottomRest = sh + 1 - 25 * QuitPanel.state.step;
+    const int middleRest = sh + 1 - 25 * GameQuitPanel.state.step;
+    EXPECT_GT(bottomRest + h, sh - 25);
+    EXPECT_NEAR(middleRest + h / 2, sh / 2, 25);
+
+    // Main menu quit, then yes: the game ends at once.
+    ClickButton(MainMenuPanel, 5);
+    Passes(25);
+    ASSERT_EQ(Shell.ScreenState, Screen::QuitConfirm);
+    Passes(24);
+    ClickButton(QuitPanel, kQuitYes);
+    EXPECT_EQ(Shell.QuitRequested, 1);
+}
+
+}  // namespace
