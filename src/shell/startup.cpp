@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "base/run_log.h"
 #include "display/screen_modes.h"
-#include "panels/panel_builds.h"
+#include "shell/panel_builds.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
 #include "settings/languages.h"

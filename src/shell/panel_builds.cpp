@@ -1,5 +1,5 @@
 // The panel build order after a screen opening.
-#include "panels/panel_builds.h"
+#include "shell/panel_builds.h"
 
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
