@@ -28,11 +28,12 @@ constexpr CentredPanelSpec kSpec{kSpriteResult,
 
 std::string timeText;
 
-// The time line, centred on the template's 1030 pixels.
+// The time line, centred on the panel picture while it still has the template's size.
 void DrawTimeLine() {
     platform::DrawingFont(12);
     const int tw = platform::TextWidth(timeText);
-    platform::DrawText(1030 / 2 - tw / 2, 360, timeText, HoverColour);
+    platform::DrawText(platform::SpriteWidth(kSpriteResult) / 2 - tw / 2, 360, timeText,
+                       HoverColour);
 }
 
 }  // namespace

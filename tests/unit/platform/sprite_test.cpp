@@ -269,6 +269,58 @@ TEST_F(Screen, OffscreenImageResizesAndDrawsOntoASprite) {
 namespace {
 
 // The run log asks about the desktop before the sprite facility is started.
+// Pictures composed into a canvas once and shown with one copy look exactly as drawing
+// each sprite onto the screen would: the board is drawn that way every frame.
+TEST_F(Screen, CanvasShowsTheVeryPixelsOfDrawingEachSprite) {
+    Pixels varied = Filled(40, 30, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            varied.argb[y * 40 + x] =
+                static_cast<uint32_t>(x * 6) << 24 | (x * 5) << 16 | (y * 8) << 8 | ((x + y) * 3);
+    Make(1, varied);
+    Make(2, Filled(24, 24, 0x80FFFFFFu));
+    Make(3, Filled(10, 10, 0x40102030u));
+    auto drawLayers = [] {
+        Background(kRed);
+        platform::DisplayTransparentSprite(1, 5, 6);
+        platform::DisplayTransparentSprite(2, 30, 20, 128);
+        platform::DisplayTransparentSprite(3, 33, 23, 251);
+        platform::DisplayTransparentSprite(1, 150, 110, 77);  // partly off the screen
+    };
+    drawLayers();
+    const Pixels direct = Grab();
+    platform::FlipBuffers();
+
+    ASSERT_EQ(platform::CreateCanvas(60, kWidth, kHeight), 60);
+    ASSERT_TRUE(platform::BeginCanvas(60));
+    drawLayers();
+    platform::EndCanvas();
+    // Composing leaves the screen alone; the canvas then comes out in one opaque copy.
+    platform::DisplaySprite(60, 0, 0);
+    const Pixels composed = Grab();
+    int differing = 0;
+    for (size_t i = 0; i < direct.argb.size(); ++i)
+        differing += direct.argb[i] != composed.argb[i];
+    EXPECT_EQ(differing, 0);
+
+    // A canvas is no picture to copy, zoom, draw text on or save.
+    EXPECT_EQ(platform::CopySprite(60, 61), platform::kNoSprite);
+    platform::ZoomSprite(60, 10, 10);
+    EXPECT_EQ(platform::SpriteWidth(60), kWidth);
+    EXPECT_FALSE(platform::StartDrawing(60));
+    EXPECT_FALSE(platform::SaveSpriteAsBmp(60, platform::TempDir() + "canvas.bmp"));
+}
+
+TEST_F(Screen, ClosingTheScreenLosesCanvases) {
+    ASSERT_EQ(platform::CreateCanvas(60, kWidth, kHeight), 60);
+    const int generation = platform::CanvasGeneration();
+    platform::CloseScreen();
+    EXPECT_FALSE(platform::SpriteExists(60));
+    EXPECT_NE(platform::CanvasGeneration(), generation);
+    EXPECT_FALSE(platform::BeginCanvas(60));
+    ASSERT_TRUE(platform::OpenWindowedScreen());
+}
+
 TEST(DesktopDeathTest, KnownBeforeTheSpriteFacilityStarts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(platform::DisplayCount() >= 1 && platform::DesktopWidth() > 0 &&
