@@ -13,6 +13,7 @@ enum class Action {
     OpenCredits,      // main menu: credits
     OpenQuitConfirm,  // main menu: quit, to be confirmed
     BackToMainMenu,   // a panel opened from the main menu has slid out
+    ApplySettings,    // settings: apply
     OpenGameMenu,     // Escape during play
     ResumeGame,       // in-game menu: resume
     RestartGame,      // in-game menu: restart

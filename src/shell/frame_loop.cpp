@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
+#include "shell/apply_settings.h"
 #include "shell/keyboard_shortcuts.h"
 #include "shell/screens.h"
 #include "shell/shutdown.h"
@@ -30,8 +31,9 @@ void HandleWindowEvents() {
                 break;
             case platform::WindowEvent::LeftButtonReleased:
                 DispatchClick(platform::WindowMouseX(), platform::WindowMouseY());
-                // A click that switched the game to full screen ends the event loop.
-                if (!InWindowMode()) return;
+                // A click that reopens the screen ends the event loop: what follows
+                // belongs to the window that is about to close.
+                if (Shell.ScreenRebuildRequested) return;
                 break;
             // Away and back may come as several reports in any order (a restore brings an
             // activation too): the clock counts the time away once whatever they are.
@@ -64,9 +66,7 @@ void HandleWindowEvents() {
     }
 }
 
-}  // namespace
-
-void RunFramePass() {
+void RunFrameSteps() {
     if (InWindowMode()) HandleWindowEvents();
     platform::FlipBuffers();
     if (!platform::ScreenIsActive()) {
@@ -99,6 +99,14 @@ void RunFramePass() {
         }
     }
     HandleKeyboard();
+}
+
+}  // namespace
+
+void RunFramePass() {
+    RunFrameSteps();
+    // Applied settings reopen the screen here, between two frames.
+    if (Shell.ScreenRebuildRequested) RebuildScreen();
 }
 
 void RunFrameLoop() {

@@ -32,6 +32,7 @@ struct ShellState {
     int32_t QuitRequested = 0;
     int32_t ClickArmed = 1;
     int32_t RebuildPending = 0;
+    bool ScreenRebuildRequested = false;  // applied settings reopen the screen after this pass
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
 };

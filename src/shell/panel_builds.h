@@ -3,3 +3,6 @@
 #pragma once
 
 void BuildAllPanels();
+// After a language change on the same screen: every panel again with the new texts, the
+// settings panel in place and showing the applied values.
+void RebuildPanelsForLanguage();

@@ -6,11 +6,14 @@
 #include "game/deal.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
+#include "panels/help_and_credits.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
+#include "panels/settings_panel.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
+#include "shell/apply_settings.h"
 #include "shell/screens.h"
 #include "shell/sound_control.h"
 
@@ -53,10 +56,20 @@ void FollowAction(Action action) {
             EnterScreen(Screen::Playing);
             break;
         case Action::OpenSettings:
+            OpenSettings();
+            EnterScreen(Screen::Settings);
+            break;
         case Action::OpenHelp:
+            OpenReadingPanel(HelpPanel);
+            EnterScreen(Screen::Help);
+            break;
         case Action::OpenCredits:
-            // Settings, help and credits come with their panels; until then the main
-            // menu comes straight back.
+            OpenReadingPanel(CreditsPanel);
+            EnterScreen(Screen::Credits);
+            break;
+        case Action::ApplySettings:
+            ApplySettings();
+            break;
         case Action::BackToMainMenu:
             BackToMainMenu();
             break;

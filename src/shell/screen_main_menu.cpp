@@ -32,8 +32,3 @@ Action Escape() {
 const ScreenRow kMainMenuScreen = {
     Draw, Update, Hover, Click, Escape, Underlay::MenuBackdrop, true, true, false, false,
 };
-
-// Settings, help and credits come with their panels; until then nothing leads to them.
-const ScreenRow kComingScreen = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, Underlay::MenuBackdrop, true, true, false, false,
-};

@@ -4,10 +4,19 @@
 #include "game/play_clock.h"
 #include "platform/system.h"
 
+// By ScreenState value.
 const ScreenRow* const kScreens[Screen::Count] = {
-    &kStudioLogoScreen, &kTitleIntroScreen,      &kMainMenuScreen,    &kComingScreen,
-    &kComingScreen,     &kComingScreen,          &kQuitConfirmScreen, &kPlayingScreen,
-    &kGameMenuScreen,   &kGameQuitConfirmScreen, &kFinishedScreen,
+    &kStudioLogoScreen,       // StudioLogo
+    &kTitleIntroScreen,       // TitleIntro
+    &kMainMenuScreen,         // MainMenu
+    &kHelpScreen,             // Help
+    &kCreditsScreen,          // Credits
+    &kSettingsScreen,         // Settings
+    &kQuitConfirmScreen,      // QuitConfirm
+    &kPlayingScreen,          // Playing
+    &kGameMenuScreen,         // GameMenu
+    &kGameQuitConfirmScreen,  // GameQuitConfirm
+    &kFinishedScreen,         // Finished
 };
 static_assert(sizeof kScreens / sizeof kScreens[0] == Screen::Count, "one row per screen");
 

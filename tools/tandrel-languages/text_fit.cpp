@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "language_file.h"
+#include "settings/upper_case.h"
 
 namespace {
 
@@ -79,25 +80,6 @@ std::vector<std::string> Wrap(TTF_Font* font, const std::string& text, int width
         }
     }
     return lines;
-}
-
-// Upper case as the settings panel shows language names: ASCII and the Latin-1 letters.
-std::string UpperCase(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 'a' && c <= 'z') {
-            out += static_cast<char>(c - 32);
-        } else if (c == 0xC3 && i + 1 < text.size()) {
-            unsigned char next = static_cast<unsigned char>(text[++i]);
-            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) next -= 0x20;  // not the ÷ sign
-            out += static_cast<char>(c);
-            out += static_cast<char>(next);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 std::vector<uint32_t> CodePoints(const std::string& text) {
