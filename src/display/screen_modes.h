@@ -5,12 +5,7 @@
 #include <string>
 
 #include "platform/types.h"
-
-enum ScreenModeValue : int32_t {
-    Fullscreen = 0,
-    Windowed = 1,
-    Borderless = 2,
-};
+#include "settings/game_settings.h"
 
 struct DisplayState {
     int32_t ScreenWidth = 0;

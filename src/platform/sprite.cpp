@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/platform_internal.h"
+#include "platform/testing.h"
 
 namespace platform {
 
@@ -304,5 +305,11 @@ uint32_t SpritePixel(SpriteId id, int x, int y) {
         return 0;
     return sprite->picture.Row(y)[x];
 }
+
+namespace testing {
+int SpriteCount() {
+    return static_cast<int>(sprites.size());
+}
+}  // namespace testing
 
 }  // namespace platform

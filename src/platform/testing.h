@@ -22,6 +22,9 @@ void SimulateWriteFailure(bool on);
 // Restarts the shuffle's generator from a fixed seed, for repeatable statistics.
 void SeedShuffle(uint64_t seed);
 
+// How many sprites (canvases included) the layer holds now.
+int SpriteCount();
+
 // The size and hot spot of a loaded cursor; false for no such cursor.
 bool CursorShape(int cursor, int& width, int& height, int& hotX, int& hotY);
 

@@ -8,3 +8,8 @@ void CopySavedToEdited(GameSettings& s) {
     s.EditGameScreen = s.GameScreen;
     s.EditResolution = s.Resolution;
 }
+
+bool ScreenRebuildNeeded(const GameSettings& s) {
+    if (s.EditGameScreen != s.GameScreen) return true;
+    return s.GameScreen == Windowed && s.EditResolution != s.Resolution;
+}

@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <string>
 
+// The three display modes a GameScreen value names.
+enum ScreenModeValue : int32_t {
+    Fullscreen = 0,
+    Windowed = 1,
+    Borderless = 2,
+};
+
 struct GameSettings {
     std::string Language;
     int32_t Music = 1;
@@ -23,3 +30,7 @@ extern GameSettings Settings;
 
 // Copies the saved values into the edited ones (start-up and opening the settings panel).
 void CopySavedToEdited(GameSettings& settings);
+
+// Whether applying the edited settings must reopen the screen: a new mode, or a new size
+// for a window that stays a window. (Outside windowed mode the size is the desktop's.)
+bool ScreenRebuildNeeded(const GameSettings& settings);

@@ -16,7 +16,11 @@ uint32_t UpperOf(uint32_t c) {
     if (c >= 0x100 && c <= 0x137) return c & ~1u;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 0 ? c - 1 : c;
     if (c >= 0x14A && c <= 0x177) return c & ~1u;
-    if (c == 0x17F) return 'S';                                 // long s
+    if (c == 0x17F) return 'S';    // long s
+    if (c == 0x3AC) return 0x386;  // Greek letters with tonos
+    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 63;
     if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek, not final sigma
     if (c == 0x3C2) return 0x3A3;
     if (c >= 0x430 && c <= 0x44F) return c - 32;  // Cyrillic а..я
