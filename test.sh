@@ -34,4 +34,5 @@ if [ -x build/bin/tandrel-bench ]; then
   build/bin/tandrel-bench --benchmark_min_time=0.05 || echo "benchmark run failed (figures only)"
 fi
 bash tests/bench/game_figures.sh "$root/build/bin" || echo "game figures failed (figures only)"
+bash tests/bench/frame_figures.sh "$root/build/bin" || echo "frame figures failed (figures only)"
 echo "== [${SECONDS}s] done"

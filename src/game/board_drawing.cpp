@@ -1,6 +1,7 @@
 // Board drawing. The background and every card that is not fading are composed into one
-// canvas whenever they change (a pick, a pair turning back or leaving); each frame then
-// shows that canvas with one copy and draws only the fading pair over it. Cards never
+// canvas, and a card's place composed again when it changes (a pick, a pair turning back
+// or leaving); each frame then shows that canvas with one copy and draws only the fading
+// pair over it. Cards never
 // overlap (each shadow stays within the 10-pixel gap), so the picture is the very one
 // drawing all 121 sprites in board order would give.
 #include "game/board_drawing.h"
@@ -53,18 +54,12 @@ void DrawRestingBoard() {
     }
 }
 
-bool CanvasShowsBoard() {
-    if (!composed.valid || composed.generation != platform::CanvasGeneration() ||
-        !platform::SpriteExists(kSpriteBoardCanvas)) {
-        return false;
-    }
-    for (int i = 0; i < kCardCount; ++i) {
-        if (!(composed.cards[i] == Composed(Board.cells[i]))) return false;
-    }
-    return true;
+bool CanvasStillValid() {
+    return composed.valid && composed.generation == platform::CanvasGeneration() &&
+           platform::SpriteExists(kSpriteBoardCanvas);
 }
 
-bool ComposeCanvas() {
+bool ComposeWholeCanvas() {
     if (!platform::SpriteExists(kSpriteBoardCanvas) &&
         platform::CreateCanvas(kSpriteBoardCanvas, Display.ScreenWidth, Display.ScreenHeight) ==
             platform::kNoSprite) {
@@ -80,6 +75,31 @@ bool ComposeCanvas() {
     return true;
 }
 
+// Only what changed is composed again: a card's place with its shadow band belongs to it
+// alone, so the background and that one card redrawn there give the whole board's pixels.
+bool RecomposeChangedCards() {
+    for (int i = 0; i < kCardCount; ++i) {
+        const CardCell& cell = Board.cells[i];
+        const ComposedCard now = Composed(cell);
+        ComposedCard& was = composed.cards[i];
+        if (now == was) continue;
+        if (now.left != was.left || now.top != was.top) return ComposeWholeCanvas();
+        const int side = cell.right - cell.left + kShadowOffset;
+        if (!platform::BeginCanvasArea(kSpriteBoardCanvas, cell.left, cell.top, side, side))
+            return false;
+        platform::DisplaySprite(kSpriteBoardBackground, 0, 0);
+        if (now.state == FaceDown) DrawCard(cell, kSpriteCardBack, kShadowIntensity, 255);
+        if (now.state == FaceUp) DrawCard(cell, cell.face, kShadowIntensity, 255);
+        platform::EndCanvas();
+        was = now;
+    }
+    return true;
+}
+
+bool CanvasShowsBoard() {
+    return CanvasStillValid() ? RecomposeChangedCards() : ComposeWholeCanvas();
+}
+
 }  // namespace
 
 void ForgetComposedBoard() {
@@ -87,7 +107,7 @@ void ForgetComposedBoard() {
 }
 
 void DrawBoard() {
-    if (CanvasShowsBoard() || ComposeCanvas()) {
+    if (CanvasShowsBoard()) {
         platform::DisplaySprite(kSpriteBoardCanvas, 0, 0);
     } else {
         DrawRestingBoard();  // a screen without canvases draws every sprite

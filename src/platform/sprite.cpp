@@ -209,6 +209,10 @@ int SpriteHeight(SpriteId id) {
     return sprite ? sprite->Height() : 0;
 }
 
+void PrepareSprite(SpriteId id) {
+    if (Sprite* sprite = Find(id)) TextureFor(*sprite);
+}
+
 void DisplaySprite(SpriteId id, int x, int y) {
     Draw(id, x, y, 255, false);
 }
@@ -236,19 +240,31 @@ SpriteId CreateCanvas(SpriteId id, int width, int height) {
     return slot;
 }
 
-bool BeginCanvas(SpriteId id) {
+bool BeginCanvasArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->canvas || !sprite->texture || drawingOnCanvas) return false;
     if (SDL_SetRenderTarget(screen.renderer, sprite->texture) != 0) return false;
     drawingOnCanvas = true;
     // Every composition starts from black, as every frame on the screen does.
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen.renderer);
+    if (x <= 0 && y <= 0 && x + width >= sprite->Width() && y + height >= sprite->Height()) {
+        SDL_RenderClear(screen.renderer);
+    } else {
+        const SDL_Rect area{x, y, width, height};
+        SDL_RenderSetClipRect(screen.renderer, &area);
+        SDL_RenderFillRect(screen.renderer, &area);
+    }
     return true;
+}
+
+bool BeginCanvas(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite && BeginCanvasArea(id, 0, 0, sprite->Width(), sprite->Height());
 }
 
 void EndCanvas() {
     if (!drawingOnCanvas) return;
+    SDL_RenderSetClipRect(screen.renderer, nullptr);
     SDL_SetRenderTarget(screen.renderer, nullptr);
     drawingOnCanvas = false;
 }

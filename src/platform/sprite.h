@@ -22,6 +22,10 @@ void ZoomSprite(SpriteId id, int width, int height);
 int SpriteWidth(SpriteId id);  // current (zoomed) size; 0 for no sprite
 int SpriteHeight(SpriteId id);
 
+// Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
+// first drawing: a frame that shows it for the first time then costs no more than others.
+void PrepareSprite(SpriteId id);
+
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with
 // per-pixel alpha scaled by intensity 0..255. A missing sprite draws nothing.
 void DisplaySprite(SpriteId id, int x, int y);
@@ -35,6 +39,9 @@ SpriteId CreateCanvas(SpriteId id, int width, int height);
 // Clears the canvas to black and sends DisplaySprite and DisplayTransparentSprite into
 // it until EndCanvas.
 bool BeginCanvas(SpriteId id);
+// The same for a part of the canvas only: that rectangle is cleared to black and drawing
+// is clipped to it; the rest of the canvas keeps its pixels.
+bool BeginCanvasArea(SpriteId id, int x, int y, int width, int height);
 void EndCanvas();
 int CanvasGeneration();
 

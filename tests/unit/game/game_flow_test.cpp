@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "display/layout_metrics.h"
 #include "display/screen_modes.h"
 #include "game/board.h"
+#include "game/board_drawing.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
 #include "panels/main_menu.h"
@@ -328,6 +330,30 @@ TEST_F(GameFlow, TheTwoQuitConfirmationsRestWhereTheyBelong) {
     Passes(24);
     ClickButton(QuitPanel, kQuitYes);
     EXPECT_EQ(Shell.QuitRequested, 1);
+}
+
+// The frame drawn from a board composed one changed card at a time is the very frame of a
+// board composed whole.
+TEST_F(GameFlow, ABoardComposedCardByCardLooksComposedWhole) {
+    StartGame();
+    FindOnePair();
+    ClickCard(0, 0);
+    ClickCard(MateOf(0, 0).column == 0 && MateOf(0, 0).row == 1 ? 0 : 0,
+              MateOf(0, 0).column == 0 && MateOf(0, 0).row == 1 ? 2 : 1);
+    auto frame = [] {
+        RunFramePass();
+        std::vector<uint32_t> pixels;
+        const SpriteId grab = platform::GrabScreen(kSpriteScreenshot);
+        for (int y = 0; y < platform::SpriteHeight(grab); ++y)
+            for (int x = 0; x < platform::SpriteWidth(grab); ++x)
+                pixels.push_back(platform::SpritePixel(grab, x, y));
+        return pixels;
+    };
+    const auto pieceByPiece = frame();
+    ForgetComposedBoard();
+    const auto whole = frame();
+    ASSERT_EQ(pieceByPiece.size(), whole.size());
+    EXPECT_TRUE(pieceByPiece == whole);
 }
 
 }  // namespace

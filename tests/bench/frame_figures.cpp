@@ -1,0 +1,168 @@
+// CPU time per frame of the real game in a real window, with no frame cap: the main menu
+// at rest, play with all 60 cards at rest, pairs fading and wrong pairs shown.
+// Usage: tandrel-frame-figures GAME_DIR   (frame_figures.sh runs it under Xvfb)
+// Prints one tab-separated line per figure: FIGURE, what, frames, then in microseconds per
+// frame CPU, main thread and wall, the median and the worst frame's CPU, then the number
+// of frames the game was inactive.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/actions.h"
+#include "game/board.h"
+#include "game/turns.h"
+#include "platform/platform.h"
+#include "shell/frame_loop.h"
+#include "shell/global_state.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+
+namespace {
+
+double Micros(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+struct Figure {
+    int frames = 0;
+    int inactive = 0;  // passes the game spent away (no drawing): the figure is off then
+    double cpu = 0, thread = 0, wall = 0;
+    std::vector<double> each;  // CPU of every frame
+};
+
+void TimedPass(Figure& figure) {
+    if (!platform::ScreenIsActive()) ++figure.inactive;
+    const double cpu = Micros(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = Micros(CLOCK_THREAD_CPUTIME_ID);
+    const double wall = Micros(CLOCK_MONOTONIC);
+    RunFramePass();
+    const double spent = Micros(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+    figure.cpu += spent;
+    figure.thread += Micros(CLOCK_THREAD_CPUTIME_ID) - thread;
+    figure.wall += Micros(CLOCK_MONOTONIC) - wall;
+    figure.each.push_back(spent);
+    ++figure.frames;
+}
+
+void TimedPasses(Figure& figure, int count) {
+    for (int i = 0; i < count; ++i)
+        TimedPass(figure);
+}
+
+void Passes(int count) {
+    for (int i = 0; i < count; ++i)
+        RunFramePass();
+}
+
+void Print(const char* what, Figure f) {
+    if (f.frames == 0) return;
+    const double n = f.frames;
+    std::sort(f.each.begin(), f.each.end());
+    std::printf("FIGURE\t%s\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\n", what, f.frames, f.cpu / n,
+                f.thread / n, f.wall / n, f.each[f.each.size() / 2], f.each.back(), f.inactive);
+    std::fflush(stdout);
+}
+
+// A fresh deal in play, its board composed.
+void Deal() {
+    FollowAction(Action::StartGame);
+    Passes(10);
+}
+
+// Two face-down cards with the same face (same = true) or with different faces.
+bool FindPair(bool same, CellPos& first, CellPos& second) {
+    for (int i = 0; i < kCardCount; ++i) {
+        for (int j = i + 1; j < kCardCount; ++j) {
+            const CardCell& a = Board.cells[i];
+            const CardCell& b = Board.cells[j];
+            if (a.state != FaceDown || b.state != FaceDown || (a.face == b.face) != same) continue;
+            first = {i / kBoardRows, i % kBoardRows};
+            second = {j / kBoardRows, j % kBoardRows};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pick(CellPos p) {
+    const CardCell& cell = Board.At(p.column, p.row);
+    return PickCard((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+}
+
+bool PickPair(bool same) {
+    CellPos first, second;
+    return FindPair(same, first, second) && Pick(first) && Pick(second);
+}
+
+// The pick's pass composes the board with the pair up, the next composes it without the
+// pair, and 32 more fade it out.
+constexpr int kFadePasses = 33;
+// 82 updates show a wrong pair, the 83rd pass composes the board with it turned back.
+constexpr int kWrongPairPasses = kMismatchUpdates + 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s GAME_DIR\n", argv[0]);
+        return 2;
+    }
+    std::string gameDir = argv[1];
+    if (gameDir.back() != '/') gameDir += '/';
+    char name[] = "tandrel";
+    char* args[] = {name, nullptr};
+    PrepareGame(1, args, gameDir);
+    platform::SetFrameRate(0);
+
+    for (int i = 0; i < 3000 && Shell.ScreenState != Screen::MainMenu; ++i)
+        RunFramePass();
+    if (Shell.ScreenState != Screen::MainMenu) {
+        std::fprintf(stderr, "the main menu did not come\n");
+        return 1;
+    }
+    Passes(60);  // the menu's rise has ended
+    Figure menu;
+    TimedPasses(menu, 600);
+    Print("main menu at rest", menu);
+
+    Deal();
+    Figure rest;
+    TimedPasses(rest, 600);
+    Print("play at rest, 60 cards", rest);
+
+    // Two deals of fades: in the first each face is drawn for the first time.
+    Figure fades[2];
+    for (Figure& fade : fades) {
+        while (Play.cardsLeft > 2) {
+            const int left = Play.cardsLeft;
+            if (!PickPair(true)) break;
+            TimedPasses(fade, kFadePasses);
+            if (Play.cardsLeft != left - 2) {
+                std::fprintf(stderr, "a pair did not leave the board in %d passes\n", kFadePasses);
+                return 1;
+            }
+        }
+        Deal();
+    }
+    Print("fade, faces shown first", fades[0]);
+    Print("fade", fades[1]);
+
+    Figure wrong;
+    for (int turn = 0; turn < 10; ++turn) {
+        if (!PickPair(false)) break;
+        TimedPasses(wrong, kWrongPairPasses);
+        if (Play.picks != 0) {
+            std::fprintf(stderr, "a wrong pair did not turn back in %d passes\n", kWrongPairPasses);
+            return 1;
+        }
+    }
+    Print("wrong pair shown", wrong);
+    std::printf("RENDERER\t%s\n", platform::RendererName().c_str());
+    platform::Shutdown();
+    return 0;
+}

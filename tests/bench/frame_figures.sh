@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Prints the game's CPU time per frame (no frame cap, software renderer under Xvfb) at
+# 1920 x 1080 and 3840 x 2160, each beside the floor: a bare SDL program showing one
+# full-screen copy per frame, run before and after the game in the same X session.
+# Figures only; nothing here passes or fails. Target: play and a fade at most 2x the floor.
+# Usage: frame_figures.sh BIN_DIR [SIZE...]
+set -euo pipefail
+bench_dir=$(cd "$(dirname "$0")" && pwd)
+bin=$(cd "$1" && pwd)
+shift
+if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1920x1080 3840x2160); fi
+
+for size in "${sizes[@]}"; do
+    (
+        source "$bench_dir/../e2e/lib.sh"
+        e2e_setup "$bin" "$size"
+        floor() { "$bin/tandrel-bare-frame" 600 | sed -n 's/^FLOOR_US=//p' || true; }
+        before=$(floor)
+        [ -n "$before" ] || e2e_fail "the floor program did not run"
+        figures=$("$bin/tandrel-frame-figures" "$E2E_ROOT/game/" 2>"$E2E_ROOT/figures.err") ||
+            { cat "$E2E_ROOT/figures.err" >&2; exit 1; }
+        after=$(floor)
+        [ -n "$after" ] || after=$before
+        renderer=$(printf '%s\n' "$figures" | awk -F'\t' '$1 == "RENDERER" { print $2 }')
+        echo "frames at $size, game renderer: $renderer (CPU per frame, process; target <= 2x floor)"
+        printf '%s\n' "$figures" | awk -F'\t' -v before="$before" -v after="$after" '
+            BEGIN {
+                floor = (before + after) / 2
+                printf "  %-26s %7.0f us   (before %.0f, after %.0f)\n", "floor, bare SDL", floor, before, after
+            }
+            $1 == "FIGURE" {
+                printf "  %-26s %7.0f us  %5.2fx floor   median %6.0f, worst %6.0f, main thread %6.0f, wall %6.0f, %d frames", \
+                    $2, $4, $4 / floor, $7, $8, $5, $6, $3
+                if ($9 > 0) printf ", %d inactive", $9
+                printf "\n"
+            }'
+    )
+done
