@@ -7,16 +7,12 @@
 #include <memory>
 
 #include "assets/data_pack.h"
+#include "base/panel_layouts.h"
 #include "base/paths.h"
 #include "base/run_log.h"
 #include "platform/platform.h"
 
 std::array<platform::SpriteId, kFaceCount> FaceTable{};
-
-const FontSlotSpec kFontSlots[kFontSlotCount] = {
-    {60, true},  {130, false}, {35, true},  {80, false}, {46, true},  {80, false}, {60, true},
-    {80, false}, {30, true},   {80, false}, {60, true},  {80, false}, {60, true},  {80, false},
-};
 
 namespace {
 
@@ -220,8 +216,9 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
 }
 
 void LoadFontSlots() {
-    static constexpr int kOrder[kFontSlotCount] = {0, 1, 12, 13, 10, 11, 4, 5, 2, 3, 8, 9, 6, 7};
+    static constexpr int kOrder[layout::kFontSlotCount] = {0, 1, 12, 13, 10, 11, 4,
+                                                           5, 2, 3,  8,  9,  6,  7};
     for (int slot : kOrder) {
-        platform::LoadFont(slot, kFontFace, kFontSlots[slot].points, kFontSlots[slot].bold);
+        platform::LoadFont(slot, kFontFace, layout::kFonts[slot].points, layout::kFonts[slot].bold);
     }
 }

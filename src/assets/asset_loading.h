@@ -18,14 +18,6 @@ constexpr size_t kPictureCapacity = 204800;
 // Card face sprites, tile01 to tile30, by handle.
 extern std::array<platform::SpriteId, kFaceCount> FaceTable;
 
-// Font slots: points and weight, and the order they are loaded in.
-struct FontSlotSpec {
-    int points;
-    bool bold;
-};
-constexpr int kFontSlotCount = 14;
-extern const FontSlotSpec kFontSlots[kFontSlotCount];
-
 std::string DataPackPath();
 // Each loader returns false at the first asset that cannot be had, naming it in `failed`
 // (as the run log and the error report name it); start-up decides what that means.

@@ -1,6 +1,8 @@
-// Result panel layout on the 1030 x 1118 template: the time at y 360, New game at row
-// 520 and Menu at 680, measured in font slot 12.
+// The result panel, built as a centred panel of text buttons from its layout, with the
+// time line under its title.
 #include "game/result_panel.h"
+
+#include <iterator>
 
 #include "assets/sprite_numbers.h"
 #include "game/play_clock.h"
@@ -12,34 +14,26 @@ Panel ResultPanel;
 
 namespace {
 
-constexpr int kRows[kResultButtons + 1] = {0, 520, 680};
-constexpr const char* kKeys[kResultButtons + 1] = {"", "tFinishedNEWGAME", "tFinishedMENU"};
-constexpr CentredPanelSpec kSpec{kSpriteResult,
-                                 kSpriteResultTemplate,
-                                 "tFinishedSUCCESS",
-                                 13,
-                                 127,
-                                 12,
-                                 1118,
-                                 kResultButtons,
-                                 kRows,
-                                 kKeys,
-                                 kSpriteResultStrips};
+namespace lay = layout::result;
+static_assert(std::size(lay::kButtons) == kResultButtons);
+constexpr CentredPanelSpec kSpec{kSpriteResult,     kSpriteResultTemplate, lay::kTitle,
+                                 lay::kMeasureFont, lay::kFrameHeight,     lay::kButtons,
+                                 kResultButtons,    kSpriteResultStrips};
 
 std::string timeText;
 
 // The time line, centred on the panel picture while it still has the template's size.
 void DrawTimeLine() {
-    platform::DrawingFont(12);
+    platform::DrawingFont(lay::kTimeFont);
     const int tw = platform::TextWidth(timeText);
-    platform::DrawText(platform::SpriteWidth(kSpriteResult) / 2 - tw / 2, 360, timeText,
+    platform::DrawText(platform::SpriteWidth(kSpriteResult) / 2 - tw / 2, lay::kTimeY, timeText,
                        HoverColour);
 }
 
 }  // namespace
 
 std::string ResultTimeText(int64_t elapsedMilliseconds) {
-    return Text("tFinishedTIME") + " " + FormatPlayTime(elapsedMilliseconds);
+    return Text(layout::result::kTimeKey) + " " + FormatPlayTime(elapsedMilliseconds);
 }
 
 void BuildResultPanel(bool full, int64_t elapsedMilliseconds) {

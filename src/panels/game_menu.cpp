@@ -1,26 +1,18 @@
-// In-game menu layout: rows at 360, 520 and 680 of the 1030 x 1118 template; labels
-// measured in font slot 10 and drawn in slot 0.
+// The in-game menu, built as a centred panel of text buttons from its layout.
 #include "panels/game_menu.h"
+
+#include <iterator>
 
 #include "assets/sprite_numbers.h"
 
 Panel GameMenuPanel;
 
 namespace {
-constexpr int kRows[kGameMenuButtons + 1] = {0, 360, 520, 680};
-constexpr const char* kKeys[kGameMenuButtons + 1] = {"", "tInGameRESUME", "tInGameRESTART",
-                                                     "tInGameQUIT"};
-constexpr CentredPanelSpec kSpec{kSpriteGameMenu,
-                                 kSpriteGameMenuTemplate,
-                                 "tInGameTITLE",
-                                 11,
-                                 127,
-                                 10,
-                                 1118,
-                                 kGameMenuButtons,
-                                 kRows,
-                                 kKeys,
-                                 kSpriteGameMenuStrips};
+namespace lay = layout::game_menu;
+static_assert(std::size(lay::kButtons) == kGameMenuButtons);
+constexpr CentredPanelSpec kSpec{kSpriteGameMenu,   kSpriteGameMenuTemplate, lay::kTitle,
+                                 lay::kMeasureFont, lay::kFrameHeight,       lay::kButtons,
+                                 kGameMenuButtons,  kSpriteGameMenuStrips};
 }  // namespace
 
 void BuildGameMenu() {

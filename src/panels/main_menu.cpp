@@ -1,7 +1,8 @@
-// Main menu layout: rows at 260, 460, 660, 860 and 1060 of the 1030 x 1404 template.
+// The main menu, laid out from its layout: five text buttons under a large title.
 #include "panels/main_menu.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "assets/sprite_numbers.h"
 #include "display/screen_modes.h"
@@ -13,11 +14,15 @@ Panel MainMenuPanel;
 
 namespace {
 
-constexpr int kTemplateWidth = 1030;
-constexpr int kTemplateHeight = 1404;
-constexpr int kRows[kMainMenuButtons + 1] = {0, 260, 460, 660, 860, 1060};
-constexpr const char* kKeys[kMainMenuButtons + 1] = {"",          "tMenuSTART",   "tMenuSETTINGS",
-                                                     "tMenuHELP", "tMenuCREDITS", "tMenuQUIT"};
+namespace lay = layout::main_menu;
+static_assert(std::size(lay::kButtons) == kMainMenuButtons);
+constexpr int kTemplateWidth = lay::kFrameWidth;
+constexpr int kTemplateHeight = lay::kFrameHeight;
+constexpr int kLabelCentre = layout::kStripFrameWidth / 2;
+
+const char* Key(int k) {
+    return lay::kButtons[k - 1].key;
+}
 
 }  // namespace
 
@@ -32,13 +37,14 @@ MainMenuGeometry ComputeMainMenuGeometry(int sw, int sh, int templateWidth, int 
     g.y = sh + 1;
     g.step = g.height / kSlideFrames + 1;
     g.stripWidth = g.width;
-    g.stripHeight = static_cast<int>(std::nearbyint(g.fittedWidth * 90 / kTemplateWidth));
+    g.stripHeight = static_cast<int>(
+        std::nearbyint(g.fittedWidth * layout::kStripFrameHeight / layout::kStripFrameWidth));
     for (int k = 1; k <= kMainMenuButtons; ++k) {
         const int tw = labelWidths[k];
         ButtonSlot& slot = g.slots[k];
-        slot.hitLeft = g.x + g.width * (515 - tw / 2) / kTemplateWidth;
-        slot.hitRight = g.x + g.width * (515 - tw / 2 + tw) / kTemplateWidth;
-        slot.hitTop = g.height * kRows[k] / kTemplateHeight;
+        slot.hitLeft = g.x + g.width * (kLabelCentre - tw / 2) / kTemplateWidth;
+        slot.hitRight = g.x + g.width * (kLabelCentre - tw / 2 + tw) / kTemplateWidth;
+        slot.hitTop = g.height * lay::kButtons[k - 1].row / kTemplateHeight;
         slot.hitBottom = slot.hitTop + g.stripHeight;
         slot.x = g.x;
         slot.y = g.y + slot.hitTop;
@@ -54,11 +60,11 @@ void BuildMainMenu() {
     menu.firstStrip = kSpriteMainMenuStrips;
     MainMenuGeometry& g = lastGeometry;
     if (StartPanel(kSpriteMainMenu, kSpriteMainMenuTemplate)) {
-        DrawTitle("tMenuTITLE", 1, 127);
-        platform::DrawingFont(0);
+        DrawTitle(lay::kTitle);
+        platform::DrawingFont(lay::kMeasureFont);
         int labelWidths[kMainMenuButtons + 1] = {};
         for (int k = 1; k <= kMainMenuButtons; ++k) {
-            labelWidths[k] = platform::TextWidth(Text(kKeys[k]));
+            labelWidths[k] = platform::TextWidth(Text(Key(k)));
         }
         g = ComputeMainMenuGeometry(Display.ScreenWidth, Display.ScreenHeight,
                                     platform::SpriteWidth(kSpriteMainMenu),
@@ -77,8 +83,8 @@ void BuildMainMenu() {
     }
     for (int k = 1; k <= kMainMenuButtons; ++k) {
         const SpriteId normal = kSpriteMainMenuStrips + 2 * (k - 1);
-        MakeButtonStrip(normal, kKeys[k], TextColour, g.stripWidth, g.stripHeight);
-        MakeButtonStrip(normal + 1, kKeys[k], HoverColour, g.stripWidth, g.stripHeight);
+        MakeButtonStrip(normal, Key(k), TextColour, g.stripWidth, g.stripHeight);
+        MakeButtonStrip(normal + 1, Key(k), HoverColour, g.stripWidth, g.stripHeight);
         ButtonSlot& slot = menu.slots[k];
         slot.sprite = normal;
         slot.x = menu.state.x;

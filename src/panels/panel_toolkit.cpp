@@ -42,9 +42,10 @@ int MeasureText(const std::string& text) {
     return platform::TextWidth(text);
 }
 
-void DrawTitle(std::string_view key, int fontSlot, int shadowY) {
-    platform::DrawingFont(fontSlot);
-    const std::string& text = Text(key);
+void DrawTitle(const layout::Title& title) {
+    const int shadowY = title.shadowY;
+    platform::DrawingFont(title.font);
+    const std::string& text = Text(title.key);
     const int w = platform::SpriteWidth(drawingSprite);
     const int tw = platform::TextWidth(text);
     const int th = platform::TextHeight(text);
@@ -84,9 +85,10 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
     platform::FreeSprite(spriteNo);
     platform::CopySprite(kSpriteButtonStripTemplate, spriteNo);
     if (platform::StartDrawing(spriteNo)) {
-        platform::DrawingFont(0);
+        platform::DrawingFont(layout::kStripFont);
         const std::string& text = Text(key);
-        platform::DrawText(515 - platform::TextWidth(text) / 2, 0, text, colour);
+        platform::DrawText(layout::kStripFrameWidth / 2 - platform::TextWidth(text) / 2, 0, text,
+                           colour);
         platform::StopDrawing();
     }
     platform::ZoomSprite(spriteNo, width, height);
@@ -197,18 +199,18 @@ void DrawPanel(const Panel& panel, SpriteId panelSprite) {
 }
 
 bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, void (*drawExtra)()) {
-    constexpr int kFrameWidth = 1030;
+    constexpr int kFrameWidth = layout::kStripFrameWidth;
     panel.count = spec.count;
     panel.firstStrip = spec.firstStrip;
     const int mainMenuWidth = platform::SpriteWidth(kSpriteMainMenu);
     int labelWidths[kMaxButtons + 1] = {};
     const bool drawn = StartPanel(spec.panelSprite, spec.templateSprite);
     if (drawn) {
-        DrawTitle(spec.titleKey, spec.titleFont, spec.shadowY);
+        DrawTitle(spec.title);
         if (drawExtra) drawExtra();
         platform::DrawingFont(spec.measureFont);
         for (int k = 1; k <= spec.count; ++k)
-            labelWidths[k] = platform::TextWidth(Text(spec.keys[k]));
+            labelWidths[k] = platform::TextWidth(Text(spec.buttons[k - 1].key));
         EndPanelDrawing();
     }
     // The strips follow the unrounded fitted height: W8 x (W8 * H / W) * 90 / 1030.
@@ -226,7 +228,8 @@ bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, vo
     const int restTop = RestTop(panel.state);
     for (int k = 1; k <= spec.count; ++k) {
         ButtonSlot& slot = panel.slots[k];
-        const int rowTop = h * spec.rows[k] / spec.frameHeight;
+        const layout::TextButton& button = spec.buttons[k - 1];
+        const int rowTop = h * button.row / spec.frameHeight;
         if (full && drawn) {
             const int tw = labelWidths[k];
             slot.hitLeft = panel.state.x + w * (kFrameWidth / 2 - tw / 2) / kFrameWidth;
@@ -236,8 +239,8 @@ bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, vo
         if (full) {
             const SpriteId normal = spec.firstStrip + 2 * (k - 1);
             const int stripHeight = Round(fittedHeight * 90 / kFrameWidth);
-            MakeButtonStrip(normal, spec.keys[k], TextColour, mainMenuWidth, stripHeight);
-            MakeButtonStrip(normal + 1, spec.keys[k], HoverColour, mainMenuWidth, stripHeight);
+            MakeButtonStrip(normal, button.key, TextColour, mainMenuWidth, stripHeight);
+            MakeButtonStrip(normal + 1, button.key, HoverColour, mainMenuWidth, stripHeight);
             slot.sprite = normal;
             slot.x = panel.state.x;
             slot.hitBottom = slot.hitTop + platform::SpriteHeight(normal);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/panel_layouts.h"
 #include "platform/types.h"
 
 using platform::SpriteId;
@@ -56,7 +57,7 @@ void EndPanelDrawing();
 // Releases the panel sprite, copies the template into it and opens drawing on it.
 bool StartPanel(SpriteId panelSprite, SpriteId templateSprite);
 
-void DrawTitle(std::string_view key, int fontSlot, int shadowY);
+void DrawTitle(const layout::Title& title);
 int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
                 platform::Rgba colour);
 void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
@@ -81,15 +82,12 @@ int RestTop(const PanelState& state);
 struct CentredPanelSpec {
     SpriteId panelSprite;
     SpriteId templateSprite;
-    const char* titleKey;
-    int titleFont;
-    int shadowY;
+    layout::Title title;
     int measureFont;  // the font the labels are measured in for the hit rectangles
     int frameHeight;  // template frame height the rows are given in
+    const layout::TextButton* buttons;
     int count;
-    const int* rows;          // [1..count]
-    const char* const* keys;  // [1..count]
-    SpriteId firstStrip;      // normal strip of button 1; hover strips are one higher
+    SpriteId firstStrip;  // normal strip of button 1; hover strips are one higher
 };
 // Builds such a panel below the screen, fitted to the main menu's width. A full build
 // also measures the hit rectangles and makes the strips; a partial one only renders the

@@ -1,5 +1,5 @@
-// Quit confirmation layout on the 1030 x 1118 template: the question wrapped in a block
-// 758 wide from y 276; yes at x 132..232, no at 794..890, both at y 826..924.
+// The quit confirmation, from its layout: the question wrapped under the title, and the
+// yes and no pictures of the template as its two buttons.
 #include "panels/quit_panel.h"
 
 #include "assets/sprite_numbers.h"
@@ -13,13 +13,8 @@ Panel GameQuitPanel;
 
 namespace {
 
-constexpr int kFrameWidth = 1030;
-constexpr int kFrameHeight = 1118;
-
-struct HitArea {
-    int left, right, top, bottom;
-};
-constexpr HitArea kAreas[3] = {{}, {132, 232, 826, 924}, {794, 890, 826, 924}};
+namespace lay = layout::quit;
+constexpr layout::Area kAreas[3] = {{}, lay::kYes, lay::kNo};
 
 void PlaceUse(Panel& panel, PanelKind kind) {
     panel.count = 2;
@@ -30,10 +25,10 @@ void PlaceUse(Panel& panel, PanelKind kind) {
     const int restTop = RestTop(panel.state);
     for (int k = kQuitYes; k <= kQuitNo; ++k) {
         ButtonSlot& slot = panel.slots[k];
-        slot.hitLeft = panel.state.x + w * kAreas[k].left / kFrameWidth;
-        slot.hitRight = panel.state.x + w * kAreas[k].right / kFrameWidth;
-        slot.hitTop = restTop + h * kAreas[k].top / kFrameHeight;
-        slot.hitBottom = restTop + h * kAreas[k].bottom / kFrameHeight;
+        slot.hitLeft = panel.state.x + w * kAreas[k].left / lay::kFrameWidth;
+        slot.hitRight = panel.state.x + w * kAreas[k].right / lay::kFrameWidth;
+        slot.hitTop = restTop + h * kAreas[k].top / lay::kFrameHeight;
+        slot.hitBottom = restTop + h * kAreas[k].bottom / lay::kFrameHeight;
     }
 }
 
@@ -41,9 +36,10 @@ void PlaceUse(Panel& panel, PanelKind kind) {
 
 void BuildQuitPanel() {
     if (!StartPanel(kSpriteQuit, kSpriteQuitTemplate)) return;
-    DrawTitle("tQuitTITLE", 7, 118);
-    platform::DrawingFont(6);
-    DrawWrapped(132, 276, 758, 80, Text("tQuitQUESTION"), TextColour);
+    DrawTitle(lay::kTitle);
+    platform::DrawingFont(lay::kQuestionFont);
+    DrawWrapped(lay::kQuestionX, lay::kQuestionY, lay::kQuestionWidth, lay::kQuestionLineStep,
+                Text(lay::kQuestionKey), TextColour);
     EndPanelDrawing();
     FitPanel(kSpriteQuit, FitRule::MainMenuWidth);
     PlaceUse(QuitPanel, PanelKind::Bottom);

@@ -1,7 +1,8 @@
-// Settings panel layout on the 1262 x 1120 template: rows at 280, 380, 480, 580 and 680,
-// their strips from the 1262 x 65 row template with the label at x 90 and the value
-// ending at x 1172; apply at x 94..192 and cancel at 1066..1162, both at y 830..928.
+// The settings panel from its layout: five rows, each showing its edited value on a strip
+// of the row template, and the template's apply and cancel pictures.
 #include "panels/settings_panel.h"
+
+#include <iterator>
 
 #include "assets/sprite_numbers.h"
 #include "display/screen_modes.h"
@@ -18,11 +19,17 @@ std::vector<LanguageStrip> LanguageStrips;
 
 namespace {
 
-constexpr int kFrameWidth = 1262;
-constexpr int kFrameHeight = 1120;
-constexpr int kRows[kSettingsRows + 1] = {0, 280, 380, 480, 580, 680};
-constexpr int kRowLeft = 90;
-constexpr int kRowRight = 1172;
+namespace lay = layout::settings;
+static_assert(std::size(lay::kRows) == kSettingsRows);
+constexpr int kFrameWidth = lay::kFrameWidth;
+constexpr int kFrameHeight = lay::kFrameHeight;
+
+int RowY(int k) {
+    return lay::kRows[k - 1].y;
+}
+const char* RowLabel(int k) {
+    return lay::kRows[k - 1].labelKey;
+}
 
 // The fixed strips: music on and off, sound effects on and off, and the three screen
 // modes, each normal and hovered (the hover strip is one higher).
@@ -38,14 +45,14 @@ struct FixedStrip {
     const char* labelKey;
     const char* valueKey;
 };
-constexpr FixedStrip kFixedStrips[] = {
-    {kMusicOn, "tSettingsMUSIC", "tSettingsON"},
-    {kMusicOff, "tSettingsMUSIC", "tSettingsOFF"},
-    {kSoundsOn, "tSettingsSOUNDFX", "tSettingsON"},
-    {kSoundsOff, "tSettingsSOUNDFX", "tSettingsOFF"},
-    {kModeWindowed, "tSettingsSCREENMODE", "tSettingsWINDOWED"},
-    {kModeFullscreen, "tSettingsSCREENMODE", "tSettingsFULLSCREEN"},
-    {kModeBorderless, "tSettingsSCREENMODE", "tSettingsBORDERLESS"},
+const FixedStrip kFixedStrips[] = {
+    {kMusicOn, RowLabel(2), lay::kOnOffKeys[0]},
+    {kMusicOff, RowLabel(2), lay::kOnOffKeys[1]},
+    {kSoundsOn, RowLabel(3), lay::kOnOffKeys[0]},
+    {kSoundsOff, RowLabel(3), lay::kOnOffKeys[1]},
+    {kModeWindowed, RowLabel(4), lay::kModeKeys[Windowed]},
+    {kModeFullscreen, RowLabel(4), lay::kModeKeys[Fullscreen]},
+    {kModeBorderless, RowLabel(4), lay::kModeKeys[Borderless]},
 };
 
 int stripWidth = 0;
@@ -58,9 +65,9 @@ SpriteId MakeRowStrip(SpriteId id, const char* labelKey, const std::string& valu
     id = platform::CopySprite(kSpriteRowStripTemplate, id);
     if (id == platform::kNoSprite) return id;
     if (platform::StartDrawing(id)) {
-        platform::DrawingFont(4);
-        platform::DrawText(kRowLeft, 0, Text(labelKey), colour);
-        platform::DrawText(kRowRight - platform::TextWidth(value), 0, value, colour);
+        platform::DrawingFont(lay::kRowFont);
+        platform::DrawText(lay::kRowLeft, 0, Text(labelKey), colour);
+        platform::DrawText(lay::kRowRight - platform::TextWidth(value), 0, value, colour);
         platform::StopDrawing();
     }
     platform::ZoomSprite(id, stripWidth, stripHeight);
@@ -81,27 +88,25 @@ void MakeStrips() {
         }
     }
     for (ResolutionEntry& entry : ResolutionList)
-        entry.Normal =
-            MakeRowStrip(platform::kNewSprite, "tSettingsRESOLUTION", entry.Text, TextColour);
+        entry.Normal = MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, TextColour);
     for (ResolutionEntry& entry : ResolutionList)
         entry.Highlighted =
-            MakeRowStrip(platform::kNewSprite, "tSettingsRESOLUTION", entry.Text, HoverColour);
+            MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, HoverColour);
     for (ResolutionEntry& entry : ResolutionList)
         entry.Disabled =
-            MakeRowStrip(platform::kNewSprite, "tSettingsRESOLUTION", entry.Text, DisabledColour);
+            MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, DisabledColour);
     for (const LanguageStrip& strip : LanguageStrips) {
         platform::FreeSprite(strip.normal);
         platform::FreeSprite(strip.hover);
     }
     LanguageStrips.assign(LanguageList.Entries.size(), LanguageStrip{});
     for (size_t n = 0; n < LanguageStrips.size(); ++n)
-        LanguageStrips[n].normal =
-            MakeRowStrip(platform::kNewSprite, "tSettingsLANGUAGE",
-                         UpperCase(LanguageList.Entries[n].Name), TextColour);
+        LanguageStrips[n].normal = MakeRowStrip(
+            platform::kNewSprite, RowLabel(1), UpperCase(LanguageList.Entries[n].Name), TextColour);
     for (size_t n = 0; n < LanguageStrips.size(); ++n)
         LanguageStrips[n].hover =
-            MakeRowStrip(platform::kNewSprite, "tSettingsLANGUAGE",
-                         UpperCase(LanguageList.Entries[n].Name), HoverColour);
+            MakeRowStrip(platform::kNewSprite, RowLabel(1), UpperCase(LanguageList.Entries[n].Name),
+                         HoverColour);
 }
 
 LanguageStrip CurrentLanguageStrip() {
@@ -123,12 +128,15 @@ void MeasureRows(int w, int h) {
     auto x = [&](int value) { return panel.state.x + w * value / kFrameWidth; };
     auto y = [&](int value) { return restTop + h * value / kFrameHeight; };
     for (int k = 1; k <= kSettingsRows; ++k) {
-        panel.slots[k].hitLeft = x(kRowLeft);
-        panel.slots[k].hitRight = x(kRowRight);
-        panel.slots[k].hitTop = y(kRows[k]);
+        panel.slots[k].hitLeft = x(lay::kRowLeft);
+        panel.slots[k].hitRight = x(lay::kRowRight);
+        panel.slots[k].hitTop = y(RowY(k));
     }
-    panel.slots[kSettingsApply] = {0, 0, 0, x(94), y(830), x(192), y(928)};
-    panel.slots[kSettingsCancel] = {0, 0, 0, x(1066), y(830), x(1162), y(928)};
+    auto area = [&](const layout::Area& a) {
+        return ButtonSlot{0, 0, 0, x(a.left), y(a.top), x(a.right), y(a.bottom)};
+    };
+    panel.slots[kSettingsApply] = area(lay::kApply);
+    panel.slots[kSettingsCancel] = area(lay::kCancel);
 }
 
 }  // namespace
@@ -138,7 +146,7 @@ void BuildSettings(bool first) {
     panel.count = kSettingsCancel;
     panel.firstStrip = 0;  // the rows choose their strips themselves
     if (StartPanel(kSpriteSettings, kSpriteSettingsTemplate)) {
-        DrawTitle("tSettingsTITLE", 5, 125);
+        DrawTitle(lay::kTitle);
         EndPanelDrawing();
         FitPanel(kSpriteSettings, FitRule::Integer65);
         if (first) {
@@ -150,7 +158,7 @@ void BuildSettings(bool first) {
     const int w = platform::SpriteWidth(kSpriteSettings);
     const int h = platform::SpriteHeight(kSpriteSettings);
     stripWidth = w;
-    stripHeight = w * 65 / kFrameWidth;
+    stripHeight = w * lay::kStripFrameHeight / kFrameWidth;
     MakeStrips();
     const SpriteId placeholders[kSettingsRows + 1] = {0,
                                                       CurrentLanguageStrip().normal,
@@ -161,7 +169,7 @@ void BuildSettings(bool first) {
     for (int k = 1; k <= kSettingsRows; ++k) {
         ButtonSlot& slot = panel.slots[k];
         slot.x = panel.state.x;
-        slot.y = panel.state.y + h * kRows[k] / kFrameHeight;
+        slot.y = panel.state.y + h * RowY(k) / kFrameHeight;
         slot.sprite = placeholders[k];
         slot.hitBottom = slot.hitTop + platform::SpriteHeight(slot.sprite);
     }

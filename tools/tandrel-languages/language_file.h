@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/panel_layouts.h"
 #include "settings/key_value_file.h"
 
 namespace languages {
@@ -17,19 +18,8 @@ inline constexpr std::string_view kHeaderKeys[] = {
     "tLangFileAUTHOR", "tLangFileLANGID",  "tLangFileSOFTWARE",
 };
 
-// Every text key the menus, panels and messages look up.
-inline constexpr std::string_view kTextKeys[] = {
-    "tMenuTITLE",          "tMenuSTART",       "tMenuSETTINGS",       "tMenuHELP",
-    "tMenuCREDITS",        "tMenuQUIT",        "tSettingsTITLE",      "tSettingsLANGUAGE",
-    "tSettingsMUSIC",      "tSettingsSOUNDFX", "tSettingsSCREENMODE", "tSettingsRESOLUTION",
-    "tSettingsON",         "tSettingsOFF",     "tSettingsWINDOWED",   "tSettingsFULLSCREEN",
-    "tSettingsBORDERLESS", "tInGameTITLE",     "tInGameRESUME",       "tInGameRESTART",
-    "tInGameQUIT",         "tQuitTITLE",       "tQuitQUESTION",       "tHelpTITLE",
-    "tHelpTEXT01",         "tHelpTEXT04",      "tCreditsTITLE",       "tCreditsCODEDESIGN",
-    "tCreditsGFX",         "tCreditsMUSIC",    "tCreditsSOUNDFX",     "tCreditsFONT",
-    "tFinishedSUCCESS",    "tFinishedTIME",    "tFinishedNEWGAME",    "tFinishedMENU",
-    "tErrorERROR",         "tErrorSUBSYSTEM",  "tErrorSCREEN",        "tErrorASSET",
-};
+// Every text key the menus, panels and messages look up: the panels' own list.
+inline constexpr auto& kTextKeys = layout::kTextKeys;
 
 // The texts of one file as the game reads them: every key of every group, last value wins.
 struct LanguageTexts {

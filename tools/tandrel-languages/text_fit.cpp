@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/panel_layouts.h"
 #include "language_file.h"
 #include "settings/upper_case.h"
 
@@ -106,85 +108,85 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-// Room in template pixels. Titles sit on the panels' ribbons (902 wide on the 1030-pixel
-// panels, 1134 on settings, 1144 on credits and help) with 30 pixels kept clear at each
-// end, and carry a 10-pixel shadow. Button labels keep 75 pixels clear of each end of the
-// 1030-pixel strip.
-constexpr int kButtonRoom = 880;
-constexpr int kSmallTitleRoom = 902 - 60 - 10;
-constexpr int kSettingsTitleRoom = 1134 - 60 - 10;
-constexpr int kTallTitleRoom = 1144 - 60 - 10;
-constexpr int kRowRoom = 1172 - 90;  // a row's label starts at x 90, its value ends at 1172
-constexpr int kRowGap = 40;          // between label and value
-constexpr int kCreditsRoom = 1272 - 2 * 90;
-
+// Every room comes from the panels' own layout, so the check measures what the game draws.
 void CheckLanguage(const languages::LanguageTexts& lang, const std::vector<std::string>& names,
                    Fonts& fonts, std::vector<Fit>& fits) {
     auto text = [&lang](const char* key) { return lang.Text(key); };
-    auto single = [&](const char* key, int points, bool bold, int room, int extra = 0) {
-        fits.push_back({key, Width(fonts.Get(points, bold), text(key)) + extra, room});
+    auto font = [&fonts](int slot) {
+        return fonts.Get(layout::kFonts[slot].points, layout::kFonts[slot].bold);
     };
-    for (const char* key :
-         {"tMenuSTART", "tMenuSETTINGS", "tMenuHELP", "tMenuCREDITS", "tMenuQUIT", "tInGameRESUME",
-          "tInGameRESTART", "tInGameQUIT", "tFinishedNEWGAME", "tFinishedMENU"}) {
-        single(key, 60, true, kButtonRoom);
+    auto single = [&](const char* key, int slot, int room) {
+        fits.push_back({key, Width(font(slot), text(key)), room});
+    };
+    for (const layout::Title& title :
+         {layout::main_menu::kTitle, layout::game_menu::kTitle, layout::result::kTitle,
+          layout::quit::kTitle, layout::settings::kTitle, layout::help::kTitle,
+          layout::credits::kTitle}) {
+        single(title.key, title.font, title.room);
     }
-    single("tMenuTITLE", 130, false, kSmallTitleRoom);
-    for (const char* key : {"tInGameTITLE", "tQuitTITLE", "tFinishedSUCCESS"}) {
-        single(key, 80, false, kSmallTitleRoom);
+    using Buttons = std::span<const layout::TextButton>;
+    for (Buttons buttons :
+         {Buttons(layout::main_menu::kButtons), Buttons(layout::game_menu::kButtons),
+          Buttons(layout::result::kButtons)}) {
+        for (const layout::TextButton& button : buttons)
+            single(button.key, layout::kStripFont, layout::kButtonRoom);
     }
-    single("tSettingsTITLE", 80, false, kSettingsTitleRoom);
-    single("tHelpTITLE", 80, false, kTallTitleRoom);
-    single("tCreditsTITLE", 80, false, kTallTitleRoom);
-    for (const char* key : {"tCreditsCODEDESIGN", "tCreditsGFX", "tCreditsMUSIC", "tCreditsSOUNDFX",
-                            "tCreditsFONT"}) {
-        single(key, 35, true, kCreditsRoom);
+    namespace result = layout::result;
+    fits.push_back({std::string(result::kTimeKey) + " + 59:59",
+                    Width(font(result::kTimeFont), text(result::kTimeKey) + " 59:59"),
+                    result::kTimeRoom});
+    namespace credits = layout::credits;
+    for (const credits::Line& line : credits::kLines) {
+        if (line.key) single(line.key, credits::kBodyFont, credits::kLineRoom);
     }
-    TTF_Font* timeFont = fonts.Get(60, true);
-    fits.push_back(
-        {"tFinishedTIME + 59:59", Width(timeFont, text("tFinishedTIME") + " 59:59"), kButtonRoom});
 
     // Settings rows: the label on the left, every value it can show on the right.
-    TTF_Font* rowFont = fonts.Get(46, true);
-    auto row = [&](const char* label, const std::string& valueKey, const std::string& value) {
-        fits.push_back({std::string(label) + " + " + valueKey,
-                        Width(rowFont, text(label)) + kRowGap + Width(rowFont, value), kRowRoom});
+    namespace settings = layout::settings;
+    TTF_Font* rowFont = font(settings::kRowFont);
+    auto row = [&](int index, const std::string& valueName, const std::string& value) {
+        const char* label = settings::kRows[index].labelKey;
+        fits.push_back({std::string(label) + " + " + valueName,
+                        Width(rowFont, text(label)) + settings::kRowGap + Width(rowFont, value),
+                        settings::kRowRight - settings::kRowLeft});
     };
     for (const std::string& name : names)
-        row("tSettingsLANGUAGE", name, name);
-    for (const char* value : {"tSettingsON", "tSettingsOFF"}) {
-        row("tSettingsMUSIC", value, text(value));
-        row("tSettingsSOUNDFX", value, text(value));
+        row(0, name, name);
+    for (const char* value : settings::kOnOffKeys) {
+        row(1, value, text(value));
+        row(2, value, text(value));
     }
-    for (const char* value : {"tSettingsWINDOWED", "tSettingsFULLSCREEN", "tSettingsBORDERLESS"}) {
-        row("tSettingsSCREENMODE", value, text(value));
-    }
-    row("tSettingsRESOLUTION", "3840x2160", "3840x2160");
+    for (const char* value : settings::kModeKeys)
+        row(3, value, text(value));
+    row(4, "3840x2160", "3840x2160");
 
-    // The quit question: a 758-pixel block from y 276, lines 80 apart, above the yes and no
-    // buttons at y 826.
-    TTF_Font* questionFont = fonts.Get(60, true);
-    const auto question = Wrap(questionFont, text("tQuitQUESTION"), 758);
+    // The quit question, wrapped above the yes and no pictures.
+    namespace quit = layout::quit;
+    TTF_Font* questionFont = font(quit::kQuestionFont);
+    const auto question = Wrap(questionFont, text(quit::kQuestionKey), quit::kQuestionWidth);
     for (const std::string& line : question) {
-        fits.push_back({"tQuitQUESTION line", Width(questionFont, line), 758, true});
+        fits.push_back({std::string(quit::kQuestionKey) + " line", Width(questionFont, line),
+                        quit::kQuestionWidth, true});
     }
-    fits.push_back({"tQuitQUESTION bottom",
-                    276 + 80 * static_cast<int>(question.size() - 1) + TTF_FontHeight(questionFont),
-                    826 - 10});
+    fits.push_back({std::string(quit::kQuestionKey) + " bottom",
+                    quit::kQuestionY +
+                        quit::kQuestionLineStep * static_cast<int>(question.size() - 1) +
+                        TTF_FontHeight(questionFont),
+                    quit::kQuestionBottom});
 
-    // Help: two 1092-pixel blocks from y 284, lines 40 apart, 80 between the blocks, above
-    // the bottom of the 1601-pixel panel's inner frame.
-    TTF_Font* helpFont = fonts.Get(30, true);
-    auto helpBlock = [&](const char* key) {
-        const auto lines = Wrap(helpFont, text(key), 1092);
+    // Help: the wrapped blocks one under the other, above the inner frame's lower edge.
+    namespace help = layout::help;
+    TTF_Font* helpFont = font(help::kBodyFont);
+    int y = help::kBlockY;
+    for (const char* key : help::kBlockKeys) {
+        const auto lines = Wrap(helpFont, text(key), help::kBlockWidth);
         for (const std::string& line : lines) {
-            fits.push_back({std::string(key) + " line", Width(helpFont, line), 1092, true});
+            fits.push_back(
+                {std::string(key) + " line", Width(helpFont, line), help::kBlockWidth, true});
         }
-        return 40 * static_cast<int>(lines.size() - 1);
-    };
-    int y = 284 + helpBlock("tHelpTEXT01") + 80;
-    y += helpBlock("tHelpTEXT04");
-    fits.push_back({"help bottom", y + TTF_FontHeight(helpFont), 1601 - 60});
+        y += help::kLineStep * static_cast<int>(lines.size() - 1) + help::kBlockGap;
+    }
+    y -= help::kBlockGap;
+    fits.push_back({"help bottom", y + TTF_FontHeight(helpFont), help::kBottom});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/panel_layouts.h"
 #include "settings/key_value_file.h"
 
 namespace {
@@ -30,19 +31,8 @@ const char* const kHeaderKeys[] = {"tLangFileNAME",   "tLangFileVERSION", "tLang
                                    "tLangFileAUTHOR", "tLangFileLANGID",  "tLangFileSOFTWARE"};
 
 // Every key the main menu, settings, in-game menu, quit confirmation, help, credits, result
-// panel and error messages look up.
-const char* const kTextKeys[] = {
-    "tMenuTITLE",          "tMenuSTART",       "tMenuSETTINGS",       "tMenuHELP",
-    "tMenuCREDITS",        "tMenuQUIT",        "tSettingsTITLE",      "tSettingsLANGUAGE",
-    "tSettingsMUSIC",      "tSettingsSOUNDFX", "tSettingsSCREENMODE", "tSettingsRESOLUTION",
-    "tSettingsON",         "tSettingsOFF",     "tSettingsWINDOWED",   "tSettingsFULLSCREEN",
-    "tSettingsBORDERLESS", "tInGameTITLE",     "tInGameRESUME",       "tInGameRESTART",
-    "tInGameQUIT",         "tQuitTITLE",       "tQuitQUESTION",       "tHelpTITLE",
-    "tHelpTEXT01",         "tHelpTEXT04",      "tCreditsTITLE",       "tCreditsCODEDESIGN",
-    "tCreditsGFX",         "tCreditsMUSIC",    "tCreditsSOUNDFX",     "tCreditsFONT",
-    "tFinishedSUCCESS",    "tFinishedTIME",    "tFinishedNEWGAME",    "tFinishedMENU",
-    "tErrorERROR",         "tErrorSUBSYSTEM",  "tErrorSCREEN",        "tErrorASSET",
-};
+// panel and error messages look up: the panels' own list.
+const auto& kTextKeys = layout::kTextKeys;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,9 +99,9 @@ TEST_P(LanguageFile, HasTheHeaderGroupWithItsSixKeys) {
 
 TEST_P(LanguageFile, HasATextForEveryKeyTheGameLooksUp) {
     const Loaded loaded = LoadLikeTheGame(bytes_);
-    for (const char* key : kTextKeys) {
+    for (std::string_view key : kTextKeys) {
         // The text table matches keys exactly, so a key spelt in another case is missing.
-        const auto found = loaded.texts.find(key);
+        const auto found = loaded.texts.find(std::string(key));
         ASSERT_NE(found, loaded.texts.end()) << key;
         EXPECT_FALSE(found->second.empty()) << key;
     }
@@ -179,6 +169,38 @@ TEST(LanguageArchive, HoldsExactlyTheSourceFilesAsPlainZipEntries) {
     EXPECT_EQ(status, ARCHIVE_EOF) << archive_error_string(zip);
     archive_read_free(zip);
     EXPECT_EQ(names, std::set<std::string>(std::begin(kLanguageIds), std::end(kLanguageIds)));
+}
+
+// Every key a panel draws is among the keys each language must give a text for.
+TEST(PanelLayouts, DrawOnlyKeysEveryLanguageGives) {
+    std::vector<std::string_view> drawn;
+    for (const layout::Title& title :
+         {layout::main_menu::kTitle, layout::game_menu::kTitle, layout::result::kTitle,
+          layout::quit::kTitle, layout::settings::kTitle, layout::help::kTitle,
+          layout::credits::kTitle}) {
+        drawn.push_back(title.key);
+    }
+    for (const auto& button : layout::main_menu::kButtons)
+        drawn.push_back(button.key);
+    for (const auto& button : layout::game_menu::kButtons)
+        drawn.push_back(button.key);
+    for (const auto& button : layout::result::kButtons)
+        drawn.push_back(button.key);
+    for (const auto& row : layout::settings::kRows)
+        drawn.push_back(row.labelKey);
+    for (const char* key : layout::settings::kOnOffKeys)
+        drawn.push_back(key);
+    for (const char* key : layout::settings::kModeKeys)
+        drawn.push_back(key);
+    for (const char* key : layout::help::kBlockKeys)
+        drawn.push_back(key);
+    for (const auto& line : layout::credits::kLines)
+        if (line.key) drawn.push_back(line.key);
+    drawn.push_back(layout::result::kTimeKey);
+    drawn.push_back(layout::quit::kQuestionKey);
+    const std::set<std::string_view> required(std::begin(kTextKeys), std::end(kTextKeys));
+    for (std::string_view key : drawn)
+        EXPECT_TRUE(required.count(key)) << key;
 }
 
 }  // namespace
