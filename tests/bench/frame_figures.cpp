@@ -1,5 +1,6 @@
 // CPU time per frame of the real game in a real window, with no frame cap: the main menu
-// at rest, play with all 60 cards at rest, pairs fading and wrong pairs shown.
+// at rest, play with all 60 cards at rest, pairs fading and wrong pairs shown; and the
+// time to rebuild the panels for a new language and to reopen the screen in a new mode.
 // Usage: tandrel-frame-figures GAME_DIR   (frame_figures.sh runs it under Xvfb)
 // Prints one tab-separated line per figure: FIGURE, what, frames, then in microseconds per
 // frame CPU, main thread and wall, the median and the worst frame's CPU, then the number
@@ -12,11 +13,16 @@
 #include <vector>
 
 #include "base/actions.h"
+#include "base/paths.h"
 #include "game/board.h"
 #include "game/turns.h"
 #include "platform/platform.h"
+#include "settings/game_settings.h"
+#include "settings/languages.h"
+#include "shell/apply_settings.h"
 #include "shell/frame_loop.h"
 #include "shell/global_state.h"
+#include "shell/panel_builds.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 
@@ -65,6 +71,15 @@ void Print(const char* what, Figure f) {
     std::sort(f.each.begin(), f.each.end());
     std::printf("FIGURE\t%s\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\n", what, f.frames, f.cpu / n,
                 f.thread / n, f.wall / n, f.each[f.each.size() / 2], f.each.back(), f.inactive);
+    std::fflush(stdout);
+}
+
+// The median of some timings in milliseconds, with its target.
+void PrintTime(const char* what, std::vector<double> ms, int target) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    std::printf("TIME\t%s\t%.1f\t%.1f\t%.1f\t%d\n", what, ms[ms.size() / 2], ms.front(), ms.back(),
+                target);
     std::fflush(stdout);
 }
 
@@ -162,6 +177,35 @@ int main(int argc, char** argv) {
         }
     }
     Print("wrong pair shown", wrong);
+
+    // A language change rebuilds every panel while the settings panel slides out.
+    std::vector<double> rebuilds;
+    for (int i = 0; i < 6; ++i) {
+        LoadLanguage(Paths.GameDir + kLanguageArchiveName, i % 2 ? "en_GB" : "de_DE");
+        const double start = Micros(CLOCK_MONOTONIC);
+        RebuildPanelsForLanguage();
+        rebuilds.push_back((Micros(CLOCK_MONOTONIC) - start) / 1000);
+    }
+    PrintTime("panels for a new language", rebuilds, 150);
+
+    // Applying a new screen mode: from the click to the first frame of the title intro on
+    // the new screen, which the flip of the pass after the rebuild shows.
+    std::vector<double> reopenings;
+    FollowAction(Action::BackToMainMenu);
+    for (int i = 0; i < 4; ++i) {
+        CopySavedToEdited(Settings);
+        Settings.EditGameScreen = Settings.GameScreen == Borderless ? Windowed : Borderless;
+        Settings.EditResolution = 3;  // 1920 x 1080 as a window
+        const double start = Micros(CLOCK_MONOTONIC);
+        ApplySettings();
+        RunFramePass();  // the rebuild runs at the end of this pass
+        RunFramePass();  // the intro's first frame is drawn
+        platform::FlipBuffers();
+        reopenings.push_back((Micros(CLOCK_MONOTONIC) - start) / 1000);
+        platform::SetFrameRate(0);
+        Passes(30);
+    }
+    PrintTime("apply to a new screen's first frame", reopenings, 500);
     std::printf("RENDERER\t%s\n", platform::RendererName().c_str());
     platform::Shutdown();
     return 0;

@@ -33,6 +33,9 @@ for size in "${sizes[@]}"; do
                     $2, $4, $4 / floor, $7, $8, $5, $6, $3
                 if ($9 > 0) printf ", %d inactive", $9
                 printf "\n"
+            }
+            $1 == "TIME" {
+                printf "  %-36s %7.1f ms  (fastest %.1f, slowest %.1f; target %d ms)\n", $2, $3, $4, $5, $6
             }'
     )
 done
