@@ -11,6 +11,7 @@
 
 #include "game/board.h"
 #include "game/turns.h"
+#include "headless_game.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/global_state.h"
@@ -98,17 +99,9 @@ Allocations Counted(Body&& body) {
 class FrameAllocation : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const std::string content = TANDREL_CONTENT_DIR;
-        if (!platform::FileExists(content + "/Tandrel.data")) return;
+        if (!headless::HasGameData()) return;
         CountSdlAllocations();
-        const std::string home = platform::TempDir() + "frame-allocation-home";
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        setenv("LANG", "C", 1);
-        char name[] = "tandrel";
-        char* argv[] = {name, nullptr};
-        PrepareGame(1, argv, content + "/");
-        platform::SetFrameRate(0);
+        headless::StartGame("frame-allocation-home");
         prepared = true;
     }
     static void TearDownTestSuite() {
@@ -118,10 +111,7 @@ class FrameAllocation : public ::testing::Test {
     void SetUp() override {
         if (!prepared) GTEST_SKIP() << "no built game data in " << TANDREL_CONTENT_DIR;
     }
-    static void Passes(int count) {
-        for (int i = 0; i < count; ++i)
-            RunFramePass();
-    }
+    static void Passes(int count) { headless::Passes(count); }
     // A fresh deal in play, its canvas made and composed.
     static void StartPlaying() {
         for (int i = 0; i < 300 && Shell.ScreenState == Screen::StudioLogo; ++i)

@@ -14,6 +14,7 @@
 #include "game/board.h"
 #include "game/board_drawing.h"
 #include "game/result_panel.h"
+#include "headless_game.h"
 #include "panels/game_menu.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
@@ -31,27 +32,11 @@ class GameFlow : public ::testing::Test {
   protected:
     // Every test starts the game afresh, windowed at 1280 x 720 with the music on.
     void SetUp() override {
-        const std::string content = TANDREL_CONTENT_DIR;
-        if (!platform::FileExists(content + "/Tandrel.data"))
-            GTEST_SKIP() << "no built game data in " << content;
-        const std::string home = platform::TempDir() + "flow-home";
-        const std::string user = home + "/share/wendlow game studio/Tandrel/";
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        setenv("LANG", "C", 1);
-        ASSERT_EQ(std::system(("mkdir -p '" + user + "'").c_str()), 0);
-        ASSERT_TRUE(platform::WriteFileAtomic(user + "Tandrel.prefs",
-                                              "[Settings]\r\nGameScreen = 1\r\nResolution = 1\r\n"
-                                              "Music = 1\r\nSounds = 1\r\nLanguage = en_GB\r\n"));
+        if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
         platform::SetClockForTests(1000);
-        char name[] = "tandrel";
-        char* argv[] = {name, nullptr};
-        PrepareGame(1, argv, content + "/");
-        platform::SetFrameRate(0);
+        headless::StartGame("flow-home", headless::kWindowedPrefs);
         prepared = true;
-        for (int i = 0; i < 300 && Shell.ScreenState != Screen::MainMenu; ++i)
-            RunFramePass();
-        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+        headless::ReachMainMenu();
         ASSERT_EQ(Display.ScreenWidth, 1280);
     }
     void TearDown() override {
@@ -60,10 +45,7 @@ class GameFlow : public ::testing::Test {
         prepared = false;
     }
 
-    static void Passes(int count) {
-        for (int i = 0; i < count; ++i)
-            RunFramePass();
-    }
+    static void Passes(int count) { headless::Passes(count); }
     static void PressEscape() {
         ASSERT_TRUE(platform::testing::InjectKey("Escape", true));
         RunFramePass();

@@ -2,8 +2,8 @@
 // apply and cancel, a language change that rebuilds every panel, and screen rebuilds that
 // leave nothing behind.
 #include <fcntl.h>
-#include <malloc.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "assets/sprite_numbers.h"
 #include "display/layout_metrics.h"
 #include "display/screen_modes.h"
+#include "headless_game.h"
 #include "panels/game_menu.h"
 #include "panels/help_and_credits.h"
 #include "panels/main_menu.h"
@@ -68,22 +69,8 @@ TEST(UpperCase, LanguageNamesAndOtherScripts) {
 class SettingsPanelFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string content = TANDREL_CONTENT_DIR;
-        if (!platform::FileExists(content + "/Tandrel.data"))
-            GTEST_SKIP() << "no built game data in " << content;
-        home = platform::TempDir() + "settings-home";
-        user = home + "/share/wendlow game studio/Tandrel/";
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        setenv("LANG", "C", 1);
-        ASSERT_EQ(std::system(("mkdir -p '" + user + "'").c_str()), 0);
-        ASSERT_TRUE(platform::WriteFileAtomic(user + "Tandrel.prefs",
-                                              "[Settings]\r\nGameScreen = 1\r\nResolution = 1\r\n"
-                                              "Music = 1\r\nSounds = 1\r\nLanguage = en_GB\r\n"));
-        char name[] = "tandrel";
-        char* argv[] = {name, nullptr};
-        PrepareGame(1, argv, content + "/");
-        platform::SetFrameRate(0);
+        if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
+        headless::StartGame("settings-home", headless::kWindowedPrefs);
         prepared = true;
         ReachMainMenu();
     }
@@ -91,16 +78,8 @@ class SettingsPanelFlow : public ::testing::Test {
         if (prepared) platform::Shutdown();
         prepared = false;
     }
-    static void ReachMainMenu() {
-        for (int i = 0; i < 300 && Shell.ScreenState != Screen::MainMenu; ++i)
-            RunFramePass();
-        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
-        Passes(30);
-    }
-    static void Passes(int count) {
-        for (int i = 0; i < count; ++i)
-            RunFramePass();
-    }
+    static void ReachMainMenu() { headless::ReachMainMenu(); }
+    static void Passes(int count) { headless::Passes(count); }
     static void Centre(const ButtonSlot& slot, int& x, int& y) {
         x = (slot.hitLeft + slot.hitRight) / 2;
         y = (slot.hitTop + slot.hitBottom) / 2;
@@ -125,7 +104,6 @@ class SettingsPanelFlow : public ::testing::Test {
         RunFramePass();
     }
 
-    std::string home, user;
     bool prepared = false;
 };
 

@@ -9,6 +9,7 @@
 #include "assets/sprite_numbers.h"
 #include "display/layout_metrics.h"
 #include "display/screen_modes.h"
+#include "headless_game.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
 #include "platform/platform.h"
@@ -25,16 +26,8 @@ namespace {
 class HeadlessGame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const std::string content = TANDREL_CONTENT_DIR;
-        if (!platform::FileExists(content + "/Tandrel.data")) return;
-        const std::string home = platform::TempDir() + "intro-home";
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        setenv("LANG", "C", 1);
-        char name[] = "tandrel";
-        char* argv[] = {name, nullptr};
-        PrepareGame(1, argv, content + "/");
-        platform::SetFrameRate(0);  // no need to wait for the clock here
+        if (!headless::HasGameData()) return;
+        headless::StartGame("intro-home");
         prepared = true;
     }
     static void TearDownTestSuite() {
@@ -44,10 +37,7 @@ class HeadlessGame : public ::testing::Test {
     void SetUp() override {
         if (!prepared) GTEST_SKIP() << "no built game data in " << TANDREL_CONTENT_DIR;
     }
-    static void Passes(int count) {
-        for (int i = 0; i < count; ++i)
-            RunFramePass();
-    }
+    static void Passes(int count) { headless::Passes(count); }
     static void PressAndRelease(const char* key) {
         ASSERT_TRUE(platform::testing::InjectKey(key, true));
         RunFramePass();
@@ -55,12 +45,7 @@ class HeadlessGame : public ::testing::Test {
         RunFramePass();
     }
     // Each test may run in a process of its own: play the intro when it has not been.
-    static void ReachMainMenu() {
-        for (int i = 0; i < 300 && Shell.ScreenState != Screen::MainMenu; ++i)
-            RunFramePass();
-        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
-        Passes(30);  // whatever slide was going on has ended
-    }
+    static void ReachMainMenu() { headless::ReachMainMenu(); }
     static inline bool prepared = false;
 };
 
