@@ -54,12 +54,19 @@ e2e_start_game() {
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
     WID=""
+    local seen=""
     for _ in $(seq 300); do
-        # The window is created hidden and shown once the screen is filled.
+        # The window is created hidden and shown once the screen is filled. In full screen
+        # SDL may make the window again while it picks the renderer, so a window counts
+        # only once it is still the one found a moment later.
         WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | tail -n 1 || true)
-        [ -n "$WID" ] && break
+        if [ -n "$WID" ] && [ "$WID" = "$seen" ] && xwininfo -id "$WID" >/dev/null 2>&1; then
+            break
+        fi
+        seen=$WID
+        WID=""
         kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended at start: $(cat "$E2E_ROOT/game.out")"
-        sleep 0.1
+        sleep 0.2
     done
     [ -n "$WID" ] || e2e_fail "no game window appeared"
 }
@@ -125,3 +132,44 @@ e2e_screenshot() {
 
 # Pixel and geometry checks on a BMP screenshot.
 e2e_bmp() { python3 "$E2E_DIR/bmp_check.py" "$@"; }
+
+# Preferences beside the game: they are used, and screenshots and the run log land there.
+e2e_prefs() {
+    printf '[Settings]\r\nGameScreen = %s\r\nResolution = %s\r\nMusic = 0\r\n' "$1" "${2:-1}" \
+        >"$E2E_ROOT/game/Tandrel.prefs"
+}
+
+# Runs steps of play_memory.py on the game window of the given size (see there); its
+# screenshots and reference pictures go to $E2E_ROOT/work (E2E_KEEP=1 keeps them).
+e2e_play() {
+    local size=$1 step
+    shift
+    for step in "$@"; do
+        python3 "$E2E_DIR/play_memory.py" "$step" --wid "$WID" --shots "$E2E_ROOT/game" \
+            --work "$E2E_ROOT/work" --size "$size" || e2e_fail "step $step (E2E_KEEP=1 keeps the screenshots)"
+    done
+}
+
+# After the run: the log has no failed step and the board geometry the clicks were aimed at.
+e2e_check_run_log() {
+    local size=$1 log tile x y
+    log=$(ls "$E2E_ROOT"/game/Log*.log 2>/dev/null | head -n 1)
+    [ -n "$log" ] || e2e_fail "no run log"
+    ! grep -n "FAILED" "$log" || e2e_fail "the run log reports a failure"
+    read -r tile x y < <(python3 "$E2E_DIR/play_memory.py" layout --size "$size")
+    grep -q $'^TileSize: \t\t'"$tile"$'\r$' "$log" || e2e_fail "log: $(grep TileSize "$log")"
+    grep -q $'^OffsetX: \t\t'"$x"$'\r$' "$log" || e2e_fail "log: $(grep OffsetX "$log")"
+    grep -q $'^OffsetY: \t\t'"$y"$'\r$' "$log" || e2e_fail "log: $(grep OffsetY "$log")"
+}
+
+# With E2E_SHOTS set, PNG copies of the named pictures of the work folder go to
+# /tmp/tandrel-shots for a look by eye.
+e2e_keep_shots() {
+    [ -n "${E2E_SHOTS:-}" ] || return 0
+    mkdir -p /tmp/tandrel-shots
+    local name
+    for name in "$@"; do
+        convert "$E2E_ROOT/work/$name.bmp" "/tmp/tandrel-shots/$name.png"
+        echo "kept /tmp/tandrel-shots/$name.png"
+    done
+}
