@@ -202,6 +202,11 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
     platform::PrepareSprite(kSpriteCardShadow);
+    if (!LoadPlainPicture(pack, "focus.png", kSpriteFocus, kPictureCapacity, failed)) return false;
+    platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
+    const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
+    platform::ZoomSprite(kSpriteCardFocus, ring, ring);
+    platform::PrepareSprite(kSpriteCardFocus);
     if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
                           failed) ||
         !LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity,

@@ -38,6 +38,9 @@ constexpr SpriteId kSpriteButtonStripTemplate = 58;
 constexpr SpriteId kSpriteRowStripTemplate = 59;
 // The board composed once (background and the cards at rest), shown with one copy a frame.
 constexpr SpriteId kSpriteBoardCanvas = 60;
+// The keyboard's focus ring as loaded, and zoomed around a card.
+constexpr SpriteId kSpriteFocus = 61;
+constexpr SpriteId kSpriteCardFocus = 62;
 
 constexpr platform::SoundId kSoundMusic = 0;
 constexpr platform::SoundId kSoundJingle = 1;

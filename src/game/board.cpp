@@ -1,6 +1,8 @@
 // The board and the play state, and their reset.
 #include "game/board.h"
 
+#include "game/board_focus.h"
+
 BoardCells Board;
 PlayState Play;
 std::array<int32_t, kCardCount> Deck{};
@@ -9,4 +11,5 @@ void ResetBoard() {
     Board = BoardCells{};
     Play = PlayState{};
     Deck.fill(0);
+    BoardFocus = BoardFocusState{};
 }

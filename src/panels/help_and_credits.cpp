@@ -74,3 +74,12 @@ void ClickReadingPanel(Panel& panel, int mx, int my) {
 void EscapeReadingPanel(Panel& panel) {
     if (panel.state.slide == 0) panel.state.slide = -kSlideFrames;
 }
+
+void NavigateReadingPanel(Panel& panel, Nav nav) {
+    if (nav != Nav::Confirm) {
+        StepHover(panel, nav);
+    } else if (panel.state.slide == 0 && panel.state.hover == 1) {
+        panel.state.hover = 0;
+        panel.state.slide = -kSlideFrames;
+    }
+}

@@ -14,3 +14,6 @@ void OpenReadingPanel(Panel& panel);
 // A click at rest on the close picture, or Escape at rest, slides the panel out.
 void ClickReadingPanel(Panel& panel, int mx, int my);
 void EscapeReadingPanel(Panel& panel);
+// Steering without a mouse: Down or Tab puts the focus on the close picture, Confirm
+// closes the panel from there.
+void NavigateReadingPanel(Panel& panel, Nav nav);

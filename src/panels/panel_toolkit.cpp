@@ -253,3 +253,60 @@ bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, vo
 void ClickTextPanel(Panel& panel) {
     if (panel.state.slide == 0 && panel.state.hover > 0) panel.state.slide = -kSlideFrames;
 }
+
+bool StepHover(Panel& panel, Nav nav, bool (*skip)(int button)) {
+    PanelState& state = panel.state;
+    if (state.slide != 0 || panel.count <= 0) return false;
+    int step = 0;
+    if (nav == Nav::Down || nav == Nav::Next) step = 1;
+    if (nav == Nav::Up || nav == Nav::Previous) step = -1;
+    if (step == 0) return false;
+    int hover = state.hover;
+    if (hover < 1 || hover > panel.count) hover = step > 0 ? 0 : panel.count + 1;
+    for (int tries = 0; tries < panel.count; ++tries) {
+        hover += step;
+        if (hover > panel.count) hover = 1;
+        if (hover < 1) hover = panel.count;
+        if (!skip || !skip(hover)) break;
+    }
+    if (hover == state.hover) return false;
+    state.hover = hover;
+    SelectButtonSprites(panel, hover);
+    return true;
+}
+
+namespace {
+
+// The ring zoomed to one button's size, made once per size and screen.
+SpriteId FocusRing(int width, int height) {
+    struct Ring {
+        int width = 0, height = 0;
+        SpriteId sprite = platform::kNoSprite;
+    };
+    static Ring rings[8];
+    for (Ring& ring : rings) {
+        if (ring.width == width && ring.height == height && platform::SpriteExists(ring.sprite))
+            return ring.sprite;
+    }
+    static int next = 0;
+    Ring& ring = rings[next];
+    next = (next + 1) % 8;
+    platform::FreeSprite(ring.sprite);
+    ring = {width, height, platform::CopySprite(kSpriteFocus, platform::kNewSprite)};
+    platform::ZoomSprite(ring.sprite, width, height);
+    return ring.sprite;
+}
+
+}  // namespace
+
+void DrawButtonFocus(const Panel& panel) {
+    const int k = panel.state.hover;
+    if (panel.state.slide != 0 || k < 1 || k > panel.count) return;
+    const ButtonSlot& slot = panel.slots[k];
+    if (slot.sprite != 0) return;  // its hover strip shows it already
+    const int w = (slot.hitRight - slot.hitLeft) * layout::kFocusRing / layout::kFocusHeld;
+    const int h = (slot.hitBottom - slot.hitTop) * layout::kFocusRing / layout::kFocusHeld;
+    const int x = (slot.hitLeft + slot.hitRight) / 2 - w / 2;
+    const int y = (slot.hitTop + slot.hitBottom) / 2 - h / 2;
+    platform::DisplayTransparentSprite(FocusRing(w, h), x, y);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/navigation.h"
 #include "base/panel_layouts.h"
 #include "platform/types.h"
 
@@ -97,6 +98,15 @@ struct CentredPanelSpec {
 bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, void (*drawExtra)());
 // A text-button panel's click: starts the slide-out when it is at rest on a button.
 void ClickTextPanel(Panel& panel);
+
+// Steering a panel at rest without a mouse: Up or Shift+Tab and Down or Tab move the hover
+// to the previous or next button, wrapping (from none, Down goes to the first and Up to the
+// last); `skip` rules a button out when given. Buttons with strips show their hover strip.
+// True when the hover moved.
+bool StepHover(Panel& panel, Nav nav, bool (*skip)(int button) = nullptr);
+// While the keyboard steers: the focus ring around a hovered button that has no hover
+// strip of its own (the yes, no, apply, cancel and close pictures).
+void DrawButtonFocus(const Panel& panel);
 
 bool HitTest(const ButtonSlot& slot, int mx, int my);
 void SelectButtonSprites(Panel& panel, int hover);

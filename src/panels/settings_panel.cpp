@@ -227,12 +227,13 @@ void UpdateSettingsHover(int mx, int my) {
     }
 }
 
-Action ClickSettings() {
-    PanelState& state = SettingsPanel.state;
-    if (state.slide != 0) return Action::None;
-    switch (state.hover) {
+namespace {
+
+// The hovered row's next value (or, backwards, its previous one).
+void CycleRow(int row, bool forwards) {
+    switch (row) {
         case 1:
-            NextLanguage();
+            forwards ? NextLanguage() : PreviousLanguage();
             if (const LanguageInfo* language = CurrentLanguage())
                 Settings.EditLanguage = language->Id;
             break;
@@ -243,13 +244,47 @@ Action ClickSettings() {
             Settings.EditSounds = Settings.EditSounds == 1 ? 0 : 1;
             break;
         case 4:
-            Settings.EditGameScreen =
-                Settings.EditGameScreen >= 2 ? 0 : Settings.EditGameScreen + 1;
+            if (forwards) {
+                Settings.EditGameScreen =
+                    Settings.EditGameScreen >= 2 ? 0 : Settings.EditGameScreen + 1;
+            } else {
+                Settings.EditGameScreen =
+                    Settings.EditGameScreen <= 0 ? 2 : Settings.EditGameScreen - 1;
+            }
             break;
         case 5:
-            Settings.EditResolution =
-                Settings.EditResolution < kResolutionLastIndex ? Settings.EditResolution + 1 : 0;
+            if (forwards) {
+                Settings.EditResolution = Settings.EditResolution < kResolutionLastIndex
+                                              ? Settings.EditResolution + 1
+                                              : 0;
+            } else {
+                Settings.EditResolution = Settings.EditResolution > 0 ? Settings.EditResolution - 1
+                                                                      : kResolutionLastIndex;
+            }
             break;
+        default:
+            return;
+    }
+    SelectRowSprites(row);
+}
+
+bool GreyedRow(int row) {
+    return row == 5 && Settings.EditGameScreen != Windowed;
+}
+
+}  // namespace
+
+Action ClickSettings() {
+    PanelState& state = SettingsPanel.state;
+    if (state.slide != 0) return Action::None;
+    switch (state.hover) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            CycleRow(state.hover, true);
+            return Action::None;
         case kSettingsApply:
             return Action::ApplySettings;
         case kSettingsCancel:
@@ -259,8 +294,24 @@ Action ClickSettings() {
         default:
             return Action::None;
     }
-    SelectRowSprites(state.hover);
-    return Action::None;
+}
+
+Action NavigateSettings(Nav nav) {
+    PanelState& state = SettingsPanel.state;
+    if (state.slide != 0) return Action::None;
+    switch (nav) {
+        case Nav::Confirm:
+            return ClickSettings();
+        case Nav::Left:
+        case Nav::Right:
+            if (state.hover >= 1 && state.hover <= kSettingsRows)
+                CycleRow(state.hover, nav == Nav::Right);
+            return Action::None;
+        default:
+            if (StepHover(SettingsPanel, nav, GreyedRow))
+                SelectRowSprites(state.hover <= kSettingsRows ? state.hover : 0);
+            return Action::None;
+    }
 }
 
 void EscapeSettings() {

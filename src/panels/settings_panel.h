@@ -31,5 +31,9 @@ void UpdateSettingsHover(int mx, int my);
 // A click at rest on the hovered row cycles its value; apply reports itself, cancel
 // slides the panel out.
 Action ClickSettings();
+// Steering without a mouse: Up, Down and Tab move through the rows and the two buttons
+// (past the greyed window size), Left and Right cycle the hovered row's value either way,
+// Confirm acts as a click.
+Action NavigateSettings(Nav nav);
 // Escape at rest cancels.
 void EscapeSettings();

@@ -99,6 +99,13 @@ std::bitset<kCodes> keysDown;         // now, as the events tell
 std::bitset<kCodes> releasedPending;  // went up since the last look
 std::bitset<kCodes> keysHeld;         // as of the last look
 std::bitset<kCodes> keysReleased;
+// Went down since the last look, auto-repeats included, capped so a stalled game does not
+// replay a long-held key for ever.
+constexpr uint8_t kMaxPresses = 8;
+std::array<uint8_t, kCodes> pressesPending{};
+std::array<uint8_t, kCodes> keyPresses{};
+bool mouseMovedPending = false;
+bool mouseMoved = false;
 
 struct FullscreenMouse {
     bool active = false;
@@ -132,6 +139,7 @@ void OnKey(const SDL_KeyboardEvent& key) {
     if (code == 0) return;
     if (key.type == SDL_KEYDOWN) {
         keysDown.set(code);
+        if (pressesPending[code] < kMaxPresses) ++pressesPending[code];
     } else {
         keysDown.reset(code);
         releasedPending.set(code);
@@ -157,6 +165,7 @@ void PumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (mouse.active) MoveBy(event.motion.xrel, event.motion.yrel);
+                if (event.motion.xrel != 0 || event.motion.yrel != 0) mouseMovedPending = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -181,6 +190,7 @@ void PumpEvents() {
                         // back (a held Escape would quit the main menu).
                         releasedPending.reset();
                         keysDown.reset();
+                        pressesPending.fill(0);
                         QueueWindowEvent(WindowEvent::Deactivated);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -199,6 +209,13 @@ void PumpEvents() {
                     default:
                         break;
                 }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                OnControllerEvent(event);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -237,6 +254,8 @@ bool InitKeyboard() {
     releasedPending.reset();
     keysHeld.reset();
     keysReleased.reset();
+    pressesPending.fill(0);
+    keyPresses.fill(0);
     return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
@@ -245,6 +264,18 @@ void ExamineKeyboard() {
     keysHeld = keysDown;
     keysReleased = releasedPending;
     releasedPending.reset();
+    keyPresses = pressesPending;
+    pressesPending.fill(0);
+    mouseMoved = mouseMovedPending;
+    mouseMovedPending = false;
+}
+
+int KeyPresses(int scanCode) {
+    return scanCode > 0 && scanCode < kCodes ? keyPresses[static_cast<size_t>(scanCode)] : 0;
+}
+
+bool MouseMoved() {
+    return mouseMoved;
 }
 
 bool KeyReleased(int scanCode) {

@@ -11,6 +11,20 @@ constexpr int kM = 50;
 constexpr int kF2 = 60;
 constexpr int kKeypadMinus = 74;
 constexpr int kKeypadPlus = 78;
+constexpr int kTab = 15;
+constexpr int kW = 17;
+constexpr int kEnter = 28;
+constexpr int kA = 30;
+constexpr int kS = 31;
+constexpr int kD = 32;
+constexpr int kLeftShift = 42;
+constexpr int kRightShift = 54;
+constexpr int kSpace = 57;
+constexpr int kKeypadEnter = 0x9C;
+constexpr int kUp = 0xC8;
+constexpr int kLeft = 0xCB;
+constexpr int kRight = 0xCD;
+constexpr int kDown = 0xD0;
 }  // namespace scancode
 
 bool InitKeyboard();
@@ -18,6 +32,10 @@ bool InitKeyboard();
 void ExamineKeyboard();
 bool KeyReleased(int scanCode);
 bool KeyHeld(int scanCode);
+// How often the key went down before this look, the system's auto-repeats included.
+int KeyPresses(int scanCode);
+// The pointer moved before this look (in a window or in full screen); read with the keys.
+bool MouseMoved();
 
 bool InitMouse();
 // Full screen: takes a new look at the mouse.

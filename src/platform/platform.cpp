@@ -8,6 +8,7 @@
 namespace platform {
 
 void Shutdown() {
+    internal::ShutdownControllers();
     internal::ShutdownSound();
     CloseScreen();
     internal::ShutdownWindow();

@@ -2,6 +2,7 @@
 // includes this (or one of its parts) and never SDL.
 #pragma once
 
+#include "platform/controller.h"
 #include "platform/drawing.h"
 #include "platform/font.h"
 #include "platform/image.h"

@@ -83,11 +83,14 @@ bool HeadlessVideo();
 void PumpEvents();
 void QueueWindowEvent(WindowEvent event);
 void DiscardWindowEvents();
+// Game controllers: their events, as the event pump meets them.
+void OnControllerEvent(const SDL_Event& event);
 // Mouse set-up when a full-screen screen opens or closes.
 void StartFullscreenMouse(int width, int height);
 void StopFullscreenMouse();
 
 // Teardown of each part, in the order Shutdown calls them.
+void ShutdownControllers();
 void ShutdownSound();
 void DestroyAllSprites();
 void DestroyAllImages();

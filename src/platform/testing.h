@@ -22,6 +22,14 @@ void SimulateWriteFailure(bool on);
 // Restarts the shuffle's generator from a fixed seed, for repeatable statistics.
 void SeedShuffle(uint64_t seed);
 
+// A virtual game controller that SDL takes for a real one (the controllers must have been
+// started); its id, or -1. Buttons and axes are named as SDL names them ("a", "b",
+// "start", "dpup", "leftx", "lefty"); axes run from -32768 to 32767.
+int AttachVirtualController();
+bool DetachVirtualController(int id);
+bool SetVirtualButton(int id, const std::string& button, bool down);
+bool SetVirtualAxis(int id, const std::string& axis, int value);
+
 // How many sprites (canvases included) the layer holds now.
 int SpriteCount();
 

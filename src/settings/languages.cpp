@@ -171,6 +171,12 @@ void SelectLanguage(std::string_view id) {
     LanguageList.Cursor = cursor;
 }
 
+void PreviousLanguage() {
+    const int count = static_cast<int>(LanguageList.Entries.size());
+    if (count == 0) return;
+    LanguageList.Cursor = LanguageList.Cursor <= 0 ? count - 1 : LanguageList.Cursor - 1;
+}
+
 void NextLanguage() {
     int count = static_cast<int>(LanguageList.Entries.size());
     LanguageList.Cursor = count == 0 ? -1 : (LanguageList.Cursor + 1) % count;

@@ -42,6 +42,8 @@ bool LoadLanguage(const std::string& path, const std::string& id);
 void SelectLanguage(std::string_view id);
 // Moves the cursor to the next entry, from the last back to the first.
 void NextLanguage();
+// And back, from the first to the last.
+void PreviousLanguage();
 // The entry under the cursor, or nullptr for an empty list.
 const LanguageInfo* CurrentLanguage();
 bool HasLanguage(std::string_view id);

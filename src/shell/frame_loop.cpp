@@ -86,11 +86,13 @@ void RunFrameSteps() {
         }
     }
     UpdateScreenState();
+    // While the keyboard steers, the pointer resting somewhere does not take the hover away.
     if (!fullscreen) {
-        UpdateStateHover(platform::WindowMouseX(), platform::WindowMouseY());
+        if (!Shell.KeyboardSteers)
+            UpdateStateHover(platform::WindowMouseX(), platform::WindowMouseY());
     } else {
         platform::ExamineMouse();
-        UpdateStateHover(platform::MouseX(), platform::MouseY());
+        if (!Shell.KeyboardSteers) UpdateStateHover(platform::MouseX(), platform::MouseY());
         if (!platform::MouseLeftDown()) {
             Shell.ClickArmed = 1;
         } else if (Shell.ClickArmed == 1) {

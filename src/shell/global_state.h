@@ -33,6 +33,7 @@ struct ShellState {
     int32_t ClickArmed = 1;
     int32_t RebuildPending = 0;
     bool ScreenRebuildRequested = false;  // applied settings reopen the screen after this pass
+    bool KeyboardSteers = false;          // the keyboard or a controller moved the hover last
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
 };

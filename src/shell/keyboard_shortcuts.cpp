@@ -4,6 +4,8 @@
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
+#include "game/board_focus.h"
+#include "platform/controller.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
@@ -48,4 +50,41 @@ void HandleKeyboard() {
         Settings.MusicVolume -= 1;
         SetMusicVolume();
     }
+    HandleSteering();
+}
+
+void HandleSteering() {
+    // The mouse takes over again as soon as it moves.
+    if (platform::MouseMoved()) {
+        Shell.KeyboardSteers = false;
+        HideFocus();
+    }
+    platform::ExamineControllers();
+    using platform::PadInput;
+    using platform::PadPresses;
+    auto presses = [](std::initializer_list<int> keys, PadInput pad) {
+        int count = pad == PadInput::Count ? 0 : PadPresses(pad);
+        for (int key : keys)
+            count += platform::KeyPresses(key);
+        return count;
+    };
+    const bool shift = platform::KeyHeld(sc::kLeftShift) || platform::KeyHeld(sc::kRightShift);
+    const struct {
+        Nav nav;
+        int count;
+    } steps[] = {
+        {Nav::Up, presses({sc::kUp, sc::kW}, PadInput::Up)},
+        {Nav::Down, presses({sc::kDown, sc::kS}, PadInput::Down)},
+        {Nav::Left, presses({sc::kLeft, sc::kA}, PadInput::Left)},
+        {Nav::Right, presses({sc::kRight, sc::kD}, PadInput::Right)},
+        {shift ? Nav::Previous : Nav::Next, presses({sc::kTab}, PadInput::Count)},
+        {Nav::Confirm, presses({sc::kEnter, sc::kKeypadEnter, sc::kSpace}, PadInput::Confirm)},
+    };
+    for (const auto& step : steps)
+        for (int i = 0; i < step.count; ++i)
+            Navigate(step.nav);
+    // A controller's B is Escape; its Start opens the in-game menu during play.
+    for (int i = 0; i < PadPresses(PadInput::Back); ++i)
+        HandleEscape();
+    if (PadPresses(PadInput::Menu) > 0 && Shell.ScreenState == Screen::Playing) HandleEscape();
 }

@@ -23,6 +23,15 @@ Action Click(int, int) {
     return Action::None;
 }
 
+Action Navigate(Nav nav) {
+    if (nav == Nav::Confirm) {
+        ClickTextPanel(ResultPanel);
+    } else {
+        StepHover(ResultPanel, nav);
+    }
+    return Action::None;
+}
+
 Action Escape() {
     return Action::ResultToMenu;
 }
@@ -30,5 +39,14 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kFinishedScreen = {
-    Draw, Update, Hover, Click, Escape, Underlay::DimmedBoard, true, true, false, true,
+    .draw = Draw,
+    .update = Update,
+    .hover = Hover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::DimmedBoard,
+    .pointer = true,
+    .musicKeys = true,
+    .pausesMusicWhenAway = true,
 };

@@ -22,6 +22,15 @@ Action Click(int, int) {
     return Action::None;
 }
 
+Action Navigate(Nav nav) {
+    if (nav == Nav::Confirm) {
+        ClickTextPanel(GameMenuPanel);
+    } else {
+        StepHover(GameMenuPanel, nav);
+    }
+    return Action::None;
+}
+
 Action Escape() {
     EscapeGameMenu();
     return Action::None;
@@ -30,5 +39,14 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kGameMenuScreen = {
-    Draw, Update, Hover, Click, Escape, Underlay::DimmedBoard, true, true, false, true,
+    .draw = Draw,
+    .update = Update,
+    .hover = Hover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::DimmedBoard,
+    .pointer = true,
+    .musicKeys = true,
+    .pausesMusicWhenAway = true,
 };

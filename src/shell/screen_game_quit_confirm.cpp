@@ -9,6 +9,7 @@ namespace {
 
 void Draw() {
     DrawPanel(GameQuitPanel, kSpriteQuit);
+    if (Shell.KeyboardSteers) DrawButtonFocus(GameQuitPanel);
 }
 
 Action Update() {
@@ -32,6 +33,15 @@ Action Click(int, int) {
     return Action::None;
 }
 
+// Left and right move between yes and no as up and down do.
+Action Navigate(Nav nav) {
+    if (nav == Nav::Confirm) return Click(0, 0);
+    StepHover(GameQuitPanel, nav == Nav::Left    ? Nav::Previous
+                             : nav == Nav::Right ? Nav::Next
+                                                 : nav);
+    return Action::None;
+}
+
 Action Escape() {
     if (GameQuitPanel.state.slide != 0) return Action::None;
     Shell.LeaveToMenu = 0;
@@ -42,5 +52,14 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kGameQuitConfirmScreen = {
-    Draw, Update, Hover, Click, Escape, Underlay::DimmedBoard, true, true, false, true,
+    .draw = Draw,
+    .update = Update,
+    .hover = Hover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::DimmedBoard,
+    .pointer = true,
+    .musicKeys = true,
+    .pausesMusicWhenAway = true,
 };

@@ -8,6 +8,7 @@ namespace {
 template <Panel& panel, SpriteId sprite>
 void Draw() {
     DrawPanel(panel, sprite);
+    if (Shell.KeyboardSteers) DrawButtonFocus(panel);
 }
 
 template <Panel& panel>
@@ -22,6 +23,12 @@ Action Click(int mx, int my) {
 }
 
 template <Panel& panel>
+Action Navigate(Nav nav) {
+    NavigateReadingPanel(panel, nav);
+    return Action::None;
+}
+
+template <Panel& panel>
 Action Escape() {
     EscapeReadingPanel(panel);
     return Action::None;
@@ -30,27 +37,23 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kHelpScreen = {
-    Draw<HelpPanel, kSpriteHelp>,
-    Update<HelpPanel>,
-    nullptr,
-    Click<HelpPanel>,
-    Escape<HelpPanel>,
-    Underlay::MenuBackdrop,
-    true,
-    true,
-    false,
-    false,
+    .draw = Draw<HelpPanel, kSpriteHelp>,
+    .update = Update<HelpPanel>,
+    .click = Click<HelpPanel>,
+    .escape = Escape<HelpPanel>,
+    .navigate = Navigate<HelpPanel>,
+    .underlay = Underlay::MenuBackdrop,
+    .pointer = true,
+    .musicKeys = true,
 };
 
 const ScreenRow kCreditsScreen = {
-    Draw<CreditsPanel, kSpriteCredits>,
-    Update<CreditsPanel>,
-    nullptr,
-    Click<CreditsPanel>,
-    Escape<CreditsPanel>,
-    Underlay::MenuBackdrop,
-    true,
-    true,
-    false,
-    false,
+    .draw = Draw<CreditsPanel, kSpriteCredits>,
+    .update = Update<CreditsPanel>,
+    .click = Click<CreditsPanel>,
+    .escape = Escape<CreditsPanel>,
+    .navigate = Navigate<CreditsPanel>,
+    .underlay = Underlay::MenuBackdrop,
+    .pointer = true,
+    .musicKeys = true,
 };

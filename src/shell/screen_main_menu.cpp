@@ -22,6 +22,15 @@ Action Click(int, int) {
     return Action::None;
 }
 
+Action Navigate(Nav nav) {
+    if (nav == Nav::Confirm) {
+        ClickMainMenu();
+    } else {
+        StepHover(MainMenuPanel, nav);
+    }
+    return Action::None;
+}
+
 // Even while the menu slides.
 Action Escape() {
     return Action::Quit;
@@ -30,5 +39,13 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kMainMenuScreen = {
-    Draw, Update, Hover, Click, Escape, Underlay::MenuBackdrop, true, true, false, false,
+    .draw = Draw,
+    .update = Update,
+    .hover = Hover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::MenuBackdrop,
+    .pointer = true,
+    .musicKeys = true,
 };

@@ -1,6 +1,8 @@
 // Play: clicks turn cards, each frame resolves the turn, Escape opens the in-game menu.
 #include "assets/sprite_numbers.h"
+#include "game/board_focus.h"
 #include "game/turns.h"
+#include "platform/sprite.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
 #include "shell/screens.h"
@@ -29,6 +31,42 @@ Action Click(int mx, int my) {
     return Action::None;
 }
 
+// The focus ring around the focused card, over the board.
+void DrawFocus() {
+    if (!BoardFocus.shown) return;
+    const CardCell& cell = Board.At(BoardFocus.cell);
+    const int margin = (platform::SpriteWidth(kSpriteCardFocus) - (cell.right - cell.left)) / 2;
+    platform::DisplayTransparentSprite(kSpriteCardFocus, cell.left - margin, cell.top - margin);
+}
+
+Action Navigate(Nav nav) {
+    switch (nav) {
+        case Nav::Up:
+            MoveFocus(Direction::Up);
+            break;
+        case Nav::Down:
+            MoveFocus(Direction::Down);
+            break;
+        case Nav::Left:
+        case Nav::Previous:
+            MoveFocus(Direction::Left);
+            break;
+        case Nav::Right:
+        case Nav::Next:
+            MoveFocus(Direction::Right);
+            break;
+        case Nav::Confirm:
+            // Enter with no focus yet shows it, as the first arrow does.
+            if (BoardFocus.shown) {
+                PickFocusedCard();
+            } else {
+                MoveFocus(Direction::Right);
+            }
+            break;
+    }
+    return Action::None;
+}
+
 Action Escape() {
     return Action::OpenGameMenu;
 }
@@ -36,5 +74,13 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kPlayingScreen = {
-    nullptr, Update, nullptr, Click, Escape, Underlay::Board, true, true, true, false,
+    .draw = DrawFocus,
+    .update = Update,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::Board,
+    .pointer = true,
+    .musicKeys = true,
+    .clockRuns = true,
 };

@@ -8,6 +8,7 @@ namespace {
 
 void Draw() {
     DrawPanel(QuitPanel, kSpriteQuit);
+    if (Shell.KeyboardSteers) DrawButtonFocus(QuitPanel);
 }
 
 Action Update() {
@@ -22,6 +23,13 @@ Action Click(int, int) {
     return ClickQuitPanel(QuitPanel) == kQuitYes ? Action::Quit : Action::None;
 }
 
+// Left and right move between yes and no as up and down do.
+Action Navigate(Nav nav) {
+    if (nav == Nav::Confirm) return Click(0, 0);
+    StepHover(QuitPanel, nav == Nav::Left ? Nav::Previous : nav == Nav::Right ? Nav::Next : nav);
+    return Action::None;
+}
+
 Action Escape() {
     EscapeQuitPanel(QuitPanel);
     return Action::None;
@@ -30,5 +38,13 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kQuitConfirmScreen = {
-    Draw, Update, Hover, Click, Escape, Underlay::MenuBackdrop, true, true, false, false,
+    .draw = Draw,
+    .update = Update,
+    .hover = Hover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::MenuBackdrop,
+    .pointer = true,
+    .musicKeys = true,
 };

@@ -8,6 +8,7 @@ namespace {
 
 void Draw() {
     DrawPanel(SettingsPanel, kSpriteSettings);
+    if (Shell.KeyboardSteers) DrawButtonFocus(SettingsPanel);
 }
 
 Action Update() {
@@ -18,6 +19,10 @@ Action Click(int, int) {
     return ClickSettings();
 }
 
+Action Navigate(Nav nav) {
+    return NavigateSettings(nav);
+}
+
 Action Escape() {
     EscapeSettings();
     return Action::None;
@@ -26,6 +31,12 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kSettingsScreen = {
-    Draw,  Update, UpdateSettingsHover, Click, Escape, Underlay::MenuBackdrop, true, false,
-    false, false,
+    .draw = Draw,
+    .update = Update,
+    .hover = UpdateSettingsHover,
+    .click = Click,
+    .escape = Escape,
+    .navigate = Navigate,
+    .underlay = Underlay::MenuBackdrop,
+    .pointer = true,
 };

@@ -19,6 +19,8 @@ Action UpdateStudioLogo() {
 }  // namespace
 
 const ScreenRow kStudioLogoScreen = {
-    DrawStudioLogo, UpdateStudioLogo, nullptr, nullptr, nullptr, Underlay::None, false, true, false,
-    false,
+    .draw = DrawStudioLogo,
+    .update = UpdateStudioLogo,
+    .underlay = Underlay::None,
+    .musicKeys = true,
 };

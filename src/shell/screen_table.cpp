@@ -65,6 +65,11 @@ void DispatchClick(int mx, int my) {
     if (CurrentScreen().click) FollowAction(CurrentScreen().click(mx, my));
 }
 
+void Navigate(Nav nav) {
+    Shell.KeyboardSteers = true;
+    if (CurrentScreen().navigate) FollowAction(CurrentScreen().navigate(nav));
+}
+
 void HandleEscape() {
     if (CurrentScreen().escape) FollowAction(CurrentScreen().escape());
 }

@@ -51,14 +51,8 @@ Action UpdateTitleIntro() {
 }  // namespace
 
 const ScreenRow kTitleIntroScreen = {
-    DrawMainMenuPanel,
-    UpdateTitleIntro,
-    nullptr,
-    nullptr,
-    nullptr,
-    Underlay::MenuBackdrop,
-    false,
-    true,
-    false,
-    false,
+    .draw = DrawMainMenuPanel,
+    .update = UpdateTitleIntro,
+    .underlay = Underlay::MenuBackdrop,
+    .musicKeys = true,
 };

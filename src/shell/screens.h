@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/actions.h"
+#include "base/navigation.h"
 #include "shell/global_state.h"
 
 // What lies under a screen's own layers.
@@ -16,16 +17,17 @@ enum class Underlay {
 };
 
 struct ScreenRow {
-    void (*draw)();                   // the screen's own layers; may be null
-    Action (*update)();               // one frame of its counters and slides; may be null
-    void (*hover)(int mx, int my);    // the pointer over its panel; may be null
-    Action (*click)(int mx, int my);  // may be null
-    Action (*escape)();               // may be null
-    Underlay underlay;
-    bool pointer;              // full screen: the pointer sprite is drawn over it
-    bool musicKeys;            // M and N switch the music and the sound effects
-    bool clockRuns;            // the play clock runs while it is shown
-    bool pausesMusicWhenAway;  // an inactive game window pauses the music
+    void (*draw)() = nullptr;                   // the screen's own layers
+    Action (*update)() = nullptr;               // one frame of its counters and slides
+    void (*hover)(int mx, int my) = nullptr;    // the pointer over its panel
+    Action (*click)(int mx, int my) = nullptr;  // a click at the pointer
+    Action (*escape)() = nullptr;
+    Action (*navigate)(Nav nav) = nullptr;  // arrows, Tab, Enter or a controller
+    Underlay underlay = Underlay::None;
+    bool pointer = false;              // full screen: the pointer sprite is drawn over it
+    bool musicKeys = false;            // M and N switch the music and the sound effects
+    bool clockRuns = false;            // the play clock runs while it is shown
+    bool pausesMusicWhenAway = false;  // an inactive game window pauses the music
 };
 
 // The row of each ScreenState, by its value.
@@ -56,3 +58,5 @@ void UpdateScreenState();
 void UpdateStateHover(int mx, int my);
 void DispatchClick(int mx, int my);
 void HandleEscape();
+// Steering without a mouse, for the current screen.
+void Navigate(Nav nav);

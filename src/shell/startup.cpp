@@ -76,6 +76,8 @@ void InitFacilities() {
         if (!step.init()) FatalSubsystemError(step.facility);
         LogResult(step.label, true);
     }
+    // A game without controller support is still a game.
+    platform::InitControllers();
 }
 
 }  // namespace

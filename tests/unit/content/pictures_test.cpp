@@ -155,7 +155,7 @@ TEST_F(ShippedPictures, EveryPlainPictureFitsItsBufferAndDecodes) {
     std::vector<std::string> names = {
         "shadow.png",     "pointer.png",       "credits.png",          "quit.png",
         "mainmenu.png",   "ingamemenu.png",    "settings.png",         "back.png",
-        "cardshadow.png", "menu_template.png", "settings_template.png"};
+        "cardshadow.png", "menu_template.png", "settings_template.png", "focus.png"};
     for (int n = 1; n <= 30; ++n)
         names.push_back(FaceName(n));
     for (const auto& name : names) {
