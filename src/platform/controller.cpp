@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/platform_internal.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 
 namespace platform {
@@ -14,8 +15,8 @@ namespace platform {
 namespace {
 
 constexpr int kInputs = static_cast<int>(PadInput::Count);
-constexpr Uint64 kRepeatDelay = 400;  // milliseconds before a held direction repeats
-constexpr Uint64 kRepeatEvery = 70;
+constexpr int64_t kRepeatDelay = 400;  // milliseconds before a held direction repeats
+constexpr int64_t kRepeatEvery = 70;
 constexpr Sint16 kStickThreshold = 11000;
 constexpr int kMaxPresses = 8;
 
@@ -32,7 +33,7 @@ std::map<SDL_JoystickID, Pad> pads;
 std::array<int, kInputs> pending{};
 std::array<int, kInputs> presses{};
 std::array<bool, 4> heldBefore{};
-std::array<Uint64, 4> nextRepeat{};
+std::array<int64_t, 4> nextRepeat{};
 
 int Index(PadInput input) {
     return static_cast<int>(input);
@@ -148,7 +149,7 @@ bool InitControllers() {
 
 void ExamineControllers() {
     internal::PumpEvents();
-    const Uint64 now = SDL_GetTicks64();
+    const int64_t now = ElapsedMilliseconds();
     const PadInput directions[4] = {PadInput::Up, PadInput::Down, PadInput::Left, PadInput::Right};
     for (int d = 0; d < 4; ++d) {
         const bool held = Held(d);

@@ -33,12 +33,15 @@ Action Click(int, int) {
     return Action::None;
 }
 
-// Left and right move between yes and no as up and down do.
+// Left is yes and right is no, as the pictures sit; up, down and Tab cycle.
 Action Navigate(Nav nav) {
     if (nav == Nav::Confirm) return Click(0, 0);
-    StepHover(GameQuitPanel, nav == Nav::Left    ? Nav::Previous
-                             : nav == Nav::Right ? Nav::Next
-                                                 : nav);
+    if (nav == Nav::Left || nav == Nav::Right) {
+        if (GameQuitPanel.state.slide == 0)
+            GameQuitPanel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
+    } else {
+        StepHover(GameQuitPanel, nav);
+    }
     return Action::None;
 }
 

@@ -23,10 +23,15 @@ Action Click(int, int) {
     return ClickQuitPanel(QuitPanel) == kQuitYes ? Action::Quit : Action::None;
 }
 
-// Left and right move between yes and no as up and down do.
+// Left is yes and right is no, as the pictures sit; up, down and Tab cycle.
 Action Navigate(Nav nav) {
     if (nav == Nav::Confirm) return Click(0, 0);
-    StepHover(QuitPanel, nav == Nav::Left ? Nav::Previous : nav == Nav::Right ? Nav::Next : nav);
+    if (nav == Nav::Left || nav == Nav::Right) {
+        if (QuitPanel.state.slide == 0)
+            QuitPanel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
+    } else {
+        StepHover(QuitPanel, nav);
+    }
     return Action::None;
 }
 
