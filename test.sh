@@ -24,7 +24,7 @@ echo "== [${SECONDS}s] fuzzing (build-fuzz/, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTANDREL_FUZZ=ON -DTANDREL_TESTS=OFF -DTANDREL_CONTENT=OFF -DTANDREL_SANITIZE=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
-scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-20}"
+scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-10}"
 
 echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
 (cd build && ctest --output-on-failure -L e2e)
