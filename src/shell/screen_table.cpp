@@ -1,6 +1,7 @@
 // The screen table, the per-frame dispatch through it and the move between screens.
 #include "shell/screens.h"
 
+#include "game/board_focus.h"
 #include "game/play_clock.h"
 #include "platform/system.h"
 
@@ -62,6 +63,13 @@ void UpdateStateHover(int mx, int my) {
 }
 
 void DispatchClick(int mx, int my) {
+    // A click is the mouse's even where the pointer has not moved since the keyboard
+    // steered: it acts on what is under the pointer, never on the keyboard's hover.
+    if (Shell.KeyboardSteers) {
+        Shell.KeyboardSteers = false;
+        HideFocus();
+        UpdateStateHover(mx, my);
+    }
     if (CurrentScreen().click) FollowAction(CurrentScreen().click(mx, my));
 }
 

@@ -93,6 +93,16 @@ TEST_F(Steering, KeysMoveThePanelsHoverAndActAsClicks) {
     EXPECT_EQ(BoardFocus.cell.row, 1);
 }
 
+TEST_F(Steering, AClickActsOnWhatIsUnderThePointerNotOnTheKeyboardsHover) {
+    Key("Up");
+    ASSERT_EQ(MainMenuPanel.state.hover, 5);  // quit, by the keyboard
+    const ButtonSlot& play = MainMenuPanel.slots[1];
+    DispatchClick((play.hitLeft + play.hitRight) / 2, (play.hitTop + play.hitBottom) / 2);
+    EXPECT_EQ(MainMenuPanel.state.hover, 1);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+}
+
 TEST_F(Steering, TheSettingsRowsCycleBothWaysAndSkipTheGreyedSize) {
     Key("Down");
     Key("Down");
