@@ -61,3 +61,11 @@ int ClickQuitPanel(Panel& panel) {
 void EscapeQuitPanel(Panel& panel) {
     if (panel.state.slide == 0) panel.state.slide = -kSlideFrames;
 }
+
+void SteerQuitPanel(Panel& panel, Nav nav) {
+    if (nav != Nav::Left && nav != Nav::Right) {
+        StepHover(panel, nav);
+    } else if (panel.state.slide == 0) {
+        panel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
+    }
+}

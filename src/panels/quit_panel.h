@@ -16,5 +16,8 @@ void OpenQuitPanel(Panel& panel);
 // A click at rest: yes or no, or 0 when neither is under the pointer. No starts the
 // slide-out; what yes does is the caller's.
 int ClickQuitPanel(Panel& panel);
+// Steering without a mouse, at rest: Left is yes and Right is no, as the pictures sit;
+// Up, Down and Tab go from one to the other.
+void SteerQuitPanel(Panel& panel, Nav nav);
 // Escape at rest answers no.
 void EscapeQuitPanel(Panel& panel);

@@ -33,15 +33,9 @@ Action Click(int, int) {
     return Action::None;
 }
 
-// Left is yes and right is no, as the pictures sit; up, down and Tab cycle.
 Action Navigate(Nav nav) {
     if (nav == Nav::Confirm) return Click(0, 0);
-    if (nav == Nav::Left || nav == Nav::Right) {
-        if (GameQuitPanel.state.slide == 0)
-            GameQuitPanel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
-    } else {
-        StepHover(GameQuitPanel, nav);
-    }
+    SteerQuitPanel(GameQuitPanel, nav);
     return Action::None;
 }
 

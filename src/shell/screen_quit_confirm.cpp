@@ -23,15 +23,9 @@ Action Click(int, int) {
     return ClickQuitPanel(QuitPanel) == kQuitYes ? Action::Quit : Action::None;
 }
 
-// Left is yes and right is no, as the pictures sit; up, down and Tab cycle.
 Action Navigate(Nav nav) {
     if (nav == Nav::Confirm) return Click(0, 0);
-    if (nav == Nav::Left || nav == Nav::Right) {
-        if (QuitPanel.state.slide == 0)
-            QuitPanel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
-    } else {
-        StepHover(QuitPanel, nav);
-    }
+    SteerQuitPanel(QuitPanel, nav);
     return Action::None;
 }
 
