@@ -181,7 +181,7 @@ inline constexpr Area kClose = help::kClose;
 
 // The keyboard's focus ring: its picture is this many pixels for a 512-pixel card or
 // button in its middle.
-inline constexpr int kFocusRing = 592;
+inline constexpr int kFocusRing = 560;
 inline constexpr int kFocusHeld = 512;
 
 // Every text key the menus, panels and messages look up; each shipped language must give

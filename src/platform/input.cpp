@@ -99,11 +99,16 @@ std::bitset<kCodes> keysDown;         // now, as the events tell
 std::bitset<kCodes> releasedPending;  // went up since the last look
 std::bitset<kCodes> keysHeld;         // as of the last look
 std::bitset<kCodes> keysReleased;
-// Went down since the last look, auto-repeats included, capped so a stalled game does not
+// The keys that went down since the last look, auto-repeats included, in the order they
+// came, so keys typed within one frame act in turn; capped so a stalled game does not
 // replay a long-held key for ever.
-constexpr uint8_t kMaxPresses = 8;
-std::array<uint8_t, kCodes> pressesPending{};
-std::array<uint8_t, kCodes> keyPresses{};
+constexpr int kMaxOrdered = 16;
+struct PressOrder {
+    std::array<uint8_t, kMaxOrdered> codes{};
+    int count = 0;
+};
+PressOrder orderPending;
+PressOrder order;
 bool mouseMovedPending = false;
 bool mouseMoved = false;
 
@@ -139,7 +144,9 @@ void OnKey(const SDL_KeyboardEvent& key) {
     if (code == 0) return;
     if (key.type == SDL_KEYDOWN) {
         keysDown.set(code);
-        if (pressesPending[code] < kMaxPresses) ++pressesPending[code];
+        if (orderPending.count < kMaxOrdered)
+            orderPending.codes[static_cast<size_t>(orderPending.count++)] =
+                static_cast<uint8_t>(code);
     } else {
         keysDown.reset(code);
         releasedPending.set(code);
@@ -190,7 +197,7 @@ void PumpEvents() {
                         // back (a held Escape would quit the main menu).
                         releasedPending.reset();
                         keysDown.reset();
-                        pressesPending.fill(0);
+                        orderPending = PressOrder{};
                         QueueWindowEvent(WindowEvent::Deactivated);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -254,8 +261,8 @@ bool InitKeyboard() {
     releasedPending.reset();
     keysHeld.reset();
     keysReleased.reset();
-    pressesPending.fill(0);
-    keyPresses.fill(0);
+    orderPending = PressOrder{};
+    order = PressOrder{};
     return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
@@ -264,14 +271,18 @@ void ExamineKeyboard() {
     keysHeld = keysDown;
     keysReleased = releasedPending;
     releasedPending.reset();
-    keyPresses = pressesPending;
-    pressesPending.fill(0);
+    order = orderPending;
+    orderPending = PressOrder{};
     mouseMoved = mouseMovedPending;
     mouseMovedPending = false;
 }
 
-int KeyPresses(int scanCode) {
-    return scanCode > 0 && scanCode < kCodes ? keyPresses[static_cast<size_t>(scanCode)] : 0;
+int KeyPressCount() {
+    return order.count;
+}
+
+int KeyPressAt(int index) {
+    return index >= 0 && index < order.count ? order.codes[static_cast<size_t>(index)] : 0;
 }
 
 bool MouseMoved() {

@@ -32,8 +32,10 @@ bool InitKeyboard();
 void ExamineKeyboard();
 bool KeyReleased(int scanCode);
 bool KeyHeld(int scanCode);
-// How often the key went down before this look, the system's auto-repeats included.
-int KeyPresses(int scanCode);
+// The keys that went down before this look, the system's auto-repeats included, in the
+// order they came: how many, and the n-th's scan code.
+int KeyPressCount();
+int KeyPressAt(int index);
 // The pointer moved before this look (in a window or in full screen); read with the keys.
 bool MouseMoved();
 

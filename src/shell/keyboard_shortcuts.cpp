@@ -60,28 +60,50 @@ void HandleSteering() {
         HideFocus();
     }
     platform::ExamineControllers();
+    // Keys act in the order they were typed, even several within one frame.
+    const bool shift = platform::KeyHeld(sc::kLeftShift) || platform::KeyHeld(sc::kRightShift);
+    for (int i = 0; i < platform::KeyPressCount(); ++i) {
+        switch (platform::KeyPressAt(i)) {
+            case sc::kUp:
+            case sc::kW:
+                Navigate(Nav::Up);
+                break;
+            case sc::kDown:
+            case sc::kS:
+                Navigate(Nav::Down);
+                break;
+            case sc::kLeft:
+            case sc::kA:
+                Navigate(Nav::Left);
+                break;
+            case sc::kRight:
+            case sc::kD:
+                Navigate(Nav::Right);
+                break;
+            case sc::kTab:
+                Navigate(shift ? Nav::Previous : Nav::Next);
+                break;
+            case sc::kEnter:
+            case sc::kKeypadEnter:
+            case sc::kSpace:
+                Navigate(Nav::Confirm);
+                break;
+            default:
+                break;
+        }
+    }
     using platform::PadInput;
     using platform::PadPresses;
-    auto presses = [](std::initializer_list<int> keys, PadInput pad) {
-        int count = pad == PadInput::Count ? 0 : PadPresses(pad);
-        for (int key : keys)
-            count += platform::KeyPresses(key);
-        return count;
-    };
-    const bool shift = platform::KeyHeld(sc::kLeftShift) || platform::KeyHeld(sc::kRightShift);
     const struct {
         Nav nav;
-        int count;
-    } steps[] = {
-        {Nav::Up, presses({sc::kUp, sc::kW}, PadInput::Up)},
-        {Nav::Down, presses({sc::kDown, sc::kS}, PadInput::Down)},
-        {Nav::Left, presses({sc::kLeft, sc::kA}, PadInput::Left)},
-        {Nav::Right, presses({sc::kRight, sc::kD}, PadInput::Right)},
-        {shift ? Nav::Previous : Nav::Next, presses({sc::kTab}, PadInput::Count)},
-        {Nav::Confirm, presses({sc::kEnter, sc::kKeypadEnter, sc::kSpace}, PadInput::Confirm)},
+        PadInput pad;
+    } padSteps[] = {
+        {Nav::Up, PadInput::Up},           {Nav::Down, PadInput::Down},
+        {Nav::Left, PadInput::Left},       {Nav::Right, PadInput::Right},
+        {Nav::Confirm, PadInput::Confirm},
     };
-    for (const auto& step : steps)
-        for (int i = 0; i < step.count; ++i)
+    for (const auto& step : padSteps)
+        for (int i = 0; i < PadPresses(step.pad); ++i)
             Navigate(step.nav);
     // A controller's B is Escape; its Start opens the in-game menu during play.
     for (int i = 0; i < PadPresses(PadInput::Back); ++i)
