@@ -27,7 +27,7 @@ cmake --build build-fuzz -j "$jobs"
 scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-10}"
 
 echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
-(cd build && ctest --output-on-failure -L e2e)
+(cd build && ctest --output-on-failure -L e2e -j 2)
 
 echo "== [${SECONDS}s] benchmarks (figures only)"
 if [ -x build/bin/tandrel-bench ]; then
