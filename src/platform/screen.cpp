@@ -230,6 +230,13 @@ void FlipBuffers() {
     clearPending = true;
 }
 
+bool ContinueLastFrame() {
+    if (!screen.renderer || !screen.software || !clearPending || screen.exposed) return false;
+    if (screen.outputWidth != screen.width || screen.outputHeight != screen.height) return false;
+    clearPending = false;
+    return true;
+}
+
 bool ScreenIsActive() {
     if (!screen.renderer || !screen.window) return false;
     Uint32 flags = SDL_GetWindowFlags(screen.window);

@@ -22,6 +22,11 @@ void SetFrameRate(int framesPerSecond);
 // Presents the back buffer, waits as needed to hold the frame rate, then clears the
 // back buffer to black for the next frame.
 void FlipBuffers();
+// Lets the frame about to be drawn start from the one shown last instead of from black, so
+// that only what changed needs drawing. True only where the screen keeps its last frame for
+// sure (the software renderer's window, shown unscaled and not uncovered since); then
+// nothing may be drawn before this call in the frame.
+bool ContinueLastFrame();
 // In the window modes: the game window is the foreground (input-focused, not minimised)
 // window. In full screen: the display has not been lost.
 bool ScreenIsActive();

@@ -209,6 +209,18 @@ int SpriteHeight(SpriteId id) {
     return sprite ? sprite->Height() : 0;
 }
 
+void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
+    Sprite* sprite = Find(id);
+    if (!sprite || width <= 0 || height <= 0) return;
+    SDL_Texture* texture = TextureFor(*sprite);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect area{x, y, width, height};
+    if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
+    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+}
+
 void PrepareSprite(SpriteId id) {
     if (Sprite* sprite = Find(id)) TextureFor(*sprite);
 }

@@ -22,6 +22,10 @@ void ZoomSprite(SpriteId id, int width, int height);
 int SpriteWidth(SpriteId id);  // current (zoomed) size; 0 for no sprite
 int SpriteHeight(SpriteId id);
 
+// Draws, opaque, only the part of a screen-sized sprite that covers the given screen
+// rectangle (a canvas put back where something changed).
+void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
+
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
 void PrepareSprite(SpriteId id);

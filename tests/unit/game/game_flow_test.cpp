@@ -338,4 +338,36 @@ TEST_F(GameFlow, ABoardComposedCardByCardLooksComposedWhole) {
     EXPECT_TRUE(pieceByPiece == whole);
 }
 
+// Fading frames drawn on the frame before (only the pair's places drawn again) are the very
+// frames of a board drawn whole.
+TEST_F(GameFlow, AFadeDrawnOnTheLastFrameLooksDrawnWhole) {
+    StartGame();
+    auto grab = [] {
+        std::vector<uint32_t> pixels;
+        const SpriteId shot = platform::GrabScreen(kSpriteScreenshot);
+        for (int y = 0; y < platform::SpriteHeight(shot); ++y)
+            for (int x = 0; x < platform::SpriteWidth(shot); ++x)
+                pixels.push_back(platform::SpritePixel(shot, x, y));
+        return pixels;
+    };
+    ClickCard(0, 0);
+    const CellPos mate = MateOf(0, 0);
+    ClickCard(mate.column, mate.row);
+    Passes(3);  // the pair is marked and the board composed without it
+    int compared = 0;
+    while (Play.fadeLevel > 8 && Play.picks == 2) {
+        const int before = Play.fadeLevel;
+        RunFramePass();
+        const auto onLastFrame = grab();
+        const int after = Play.fadeLevel;
+        Play.fadeLevel = before;
+        ForgetComposedBoard();
+        DrawScreenState();
+        EXPECT_TRUE(grab() == onLastFrame) << "at level " << before;
+        Play.fadeLevel = after;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+}
+
 }  // namespace
