@@ -107,9 +107,7 @@ void OpenMainMenu() {
 }
 
 void ClickMainMenu() {
-    if (MainMenuPanel.state.slide == 0 && MainMenuPanel.state.hover > 0) {
-        MainMenuPanel.state.slide = -kSlideFrames;
-    }
+    ClickTextPanel(MainMenuPanel);
 }
 
 Action MainMenuSlideOutEnded() {

@@ -2,35 +2,9 @@
 // to the main menu, whatever the panel is doing.
 #include "assets/sprite_numbers.h"
 #include "game/result_panel.h"
-#include "shell/screens.h"
+#include "shell/text_panel_screen.h"
 
 namespace {
-
-void Draw() {
-    DrawPanel(ResultPanel, kSpriteResult);
-}
-
-Action Update() {
-    return StepSlide(ResultPanel) ? ResultSlideOutEnded() : Action::None;
-}
-
-void Hover(int mx, int my) {
-    UpdateHover(ResultPanel, mx, my);
-}
-
-Action Click(int, int) {
-    ClickTextPanel(ResultPanel);
-    return Action::None;
-}
-
-Action Navigate(Nav nav) {
-    if (nav == Nav::Confirm) {
-        ClickTextPanel(ResultPanel);
-    } else {
-        StepHover(ResultPanel, nav);
-    }
-    return Action::None;
-}
 
 Action Escape() {
     return Action::ResultToMenu;
@@ -39,12 +13,12 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kFinishedScreen = {
-    .draw = Draw,
-    .update = Update,
-    .hover = Hover,
-    .click = Click,
+    .draw = text_panel::Draw<ResultPanel, kSpriteResult>,
+    .update = text_panel::Update<ResultPanel, ResultSlideOutEnded>,
+    .hover = text_panel::Hover<ResultPanel>,
+    .click = text_panel::Click<ResultPanel>,
     .escape = Escape,
-    .navigate = Navigate,
+    .navigate = text_panel::Navigate<ResultPanel>,
     .underlay = Underlay::DimmedBoard,
     .pointer = true,
     .musicKeys = true,

@@ -1,35 +1,9 @@
 // The in-game menu over the dimmed board: resume, restart or quit; Escape resumes.
 #include "assets/sprite_numbers.h"
 #include "panels/game_menu.h"
-#include "shell/screens.h"
+#include "shell/text_panel_screen.h"
 
 namespace {
-
-void Draw() {
-    DrawPanel(GameMenuPanel, kSpriteGameMenu);
-}
-
-Action Update() {
-    return StepSlide(GameMenuPanel) ? GameMenuSlideOutEnded() : Action::None;
-}
-
-void Hover(int mx, int my) {
-    UpdateHover(GameMenuPanel, mx, my);
-}
-
-Action Click(int, int) {
-    ClickTextPanel(GameMenuPanel);
-    return Action::None;
-}
-
-Action Navigate(Nav nav) {
-    if (nav == Nav::Confirm) {
-        ClickTextPanel(GameMenuPanel);
-    } else {
-        StepHover(GameMenuPanel, nav);
-    }
-    return Action::None;
-}
 
 Action Escape() {
     EscapeGameMenu();
@@ -39,12 +13,12 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kGameMenuScreen = {
-    .draw = Draw,
-    .update = Update,
-    .hover = Hover,
-    .click = Click,
+    .draw = text_panel::Draw<GameMenuPanel, kSpriteGameMenu>,
+    .update = text_panel::Update<GameMenuPanel, GameMenuSlideOutEnded>,
+    .hover = text_panel::Hover<GameMenuPanel>,
+    .click = text_panel::Click<GameMenuPanel>,
     .escape = Escape,
-    .navigate = Navigate,
+    .navigate = text_panel::Navigate<GameMenuPanel>,
     .underlay = Underlay::DimmedBoard,
     .pointer = true,
     .musicKeys = true,

@@ -1,35 +1,9 @@
 // The main menu screen: hover and clicks at rest, Escape quits at once.
 #include "assets/sprite_numbers.h"
 #include "panels/main_menu.h"
-#include "shell/screens.h"
+#include "shell/text_panel_screen.h"
 
 namespace {
-
-void Draw() {
-    DrawPanel(MainMenuPanel, kSpriteMainMenu);
-}
-
-Action Update() {
-    return StepSlide(MainMenuPanel) ? MainMenuSlideOutEnded() : Action::None;
-}
-
-void Hover(int mx, int my) {
-    UpdateHover(MainMenuPanel, mx, my);
-}
-
-Action Click(int, int) {
-    ClickMainMenu();
-    return Action::None;
-}
-
-Action Navigate(Nav nav) {
-    if (nav == Nav::Confirm) {
-        ClickMainMenu();
-    } else {
-        StepHover(MainMenuPanel, nav);
-    }
-    return Action::None;
-}
 
 // Even while the menu slides.
 Action Escape() {
@@ -39,12 +13,12 @@ Action Escape() {
 }  // namespace
 
 const ScreenRow kMainMenuScreen = {
-    .draw = Draw,
-    .update = Update,
-    .hover = Hover,
-    .click = Click,
+    .draw = text_panel::Draw<MainMenuPanel, kSpriteMainMenu>,
+    .update = text_panel::Update<MainMenuPanel, MainMenuSlideOutEnded>,
+    .hover = text_panel::Hover<MainMenuPanel>,
+    .click = text_panel::Click<MainMenuPanel>,
     .escape = Escape,
-    .navigate = Navigate,
+    .navigate = text_panel::Navigate<MainMenuPanel>,
     .underlay = Underlay::MenuBackdrop,
     .pointer = true,
     .musicKeys = true,
