@@ -73,11 +73,11 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
 bool LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity,
                       std::string& failed) {
     Buffer buffer = NewBuffer(capacity);
-    if (!buffer.bytes) return true;  // the sprite stays empty
     int64_t size = Extract(pack, buffer, file);
-    if (size < 0) return Fail(failed, file);
-    // A picture that does not decode leaves its sprite empty; drawing it draws nothing.
-    platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), static_cast<size_t>(size));
+    // A picture that does not decode is as damaged as a missing one.
+    if (size < 0 || platform::CreateSpriteFromPng(sprite, buffer.bytes.get(),
+                                                  static_cast<size_t>(size)) == platform::kNoSprite)
+        return Fail(failed, file);
     LogResult(std::string("Load asset (") + file + "):", true);
     return true;
 }
@@ -182,12 +182,12 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         char name[16];
         std::snprintf(name, sizeof name, "tile%02d.png", n);
         Buffer buffer = NewBuffer(kPictureCapacity);
-        FaceTable[n - 1] = platform::kNoSprite;
-        if (!buffer.bytes) continue;
         int64_t size = Extract(pack, buffer, name);
-        if (size < 0) return Fail(failed, "temps");
-        FaceTable[n - 1] = platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
-                                                         static_cast<size_t>(size));
+        FaceTable[n - 1] =
+            size < 0 ? platform::kNoSprite
+                     : platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
+                                                     static_cast<size_t>(size));
+        if (FaceTable[n - 1] == platform::kNoSprite) return Fail(failed, "temps");
         LogResult("Load asset (temps):", true);
         platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
         // Scaled now, not in the frame where the face is first turned.

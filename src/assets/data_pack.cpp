@@ -14,6 +14,7 @@
 #include <new>
 
 #include "assets/brieflz.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ void ReadDirectory(DataPack& pack) {
     uint64_t offset = 4;
     uint8_t header[kDataPackHeaderV1];
     while (ReadAt(pack, offset, header, headerSize)) {
+        // No pack of ours comes near this many entries: a directory that goes on is
+        // damaged (a file of zeros reads as an endless row of empty entries), and is
+        // refused whole rather than read for minutes.
+        if (pack.Entries.size() == kDataPackMaxEntries) {
+            pack.Entries.clear();
+            pack.Entries.shrink_to_fit();
+            pack.DirectoryDamaged = true;
+            return;
+        }
         DataPackEntry entry;
         entry.UnpackedLength = Read64(header);
         entry.StoredLength = Read64(header + 8);
@@ -145,16 +155,19 @@ const char* DataPackErrorText(DataPackError error) {
             return "out of memory";
         case DataPackError::ReadFailed:
             return "read error";
+        case DataPackError::DamagedDirectory:
+            return "damaged directory (too many entries)";
     }
     return "unknown error";
 }
 
 bool DataPackOpen(DataPack& pack, const std::string& path) {
     DataPackClose(pack);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe or a device under the pack's name is refused without waiting on it.
+    const int fd = platform::OpenRegularFile(path);
     if (fd < 0) return Fail(pack, DataPackError::CannotOpen);
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
         close(fd);
         return Fail(pack, DataPackError::CannotOpen);
     }
@@ -191,6 +204,7 @@ void DataPackClose(DataPack& pack) {
     pack.Memory = nullptr;
     pack.Size = 0;
     pack.DirectoryRead = false;
+    pack.DirectoryDamaged = false;
     pack.Entries.clear();
     pack.LastError = DataPackError::None;
 }
@@ -209,7 +223,8 @@ int64_t DataPackExtract(DataPack& pack, void* buffer, size_t capacity, std::stri
     for (const DataPackEntry& entry : DataPackEntries(pack)) {
         if (entry.Name == name) return DataPackExtractEntry(pack, entry, buffer, capacity);
     }
-    Fail(pack, DataPackError::NoSuchEntry);
+    Fail(pack,
+         pack.DirectoryDamaged ? DataPackError::DamagedDirectory : DataPackError::NoSuchEntry);
     return -1;
 }
 

@@ -15,7 +15,8 @@
 //   blocks back to back; block k decodes to min(B, L - k*B) bytes.
 //
 // The directory is read on the first lookup, up to the first header that is incomplete or
-// whose name length is negative. Names compare byte for byte; the first match wins.
+// whose name length is negative; a directory longer than kDataPackMaxEntries is damaged
+// and lists nothing. Names compare byte for byte; the first match wins.
 // Extraction never writes past the caller's capacity, and a corrupt entry is a failure.
 #pragma once
 
@@ -31,6 +32,8 @@ constexpr char kDataPackStreamMagic[4] = {'1', 'z', 'l', 'b'};
 constexpr size_t kDataPackHeaderV1 = 24;
 constexpr size_t kDataPackHeaderV2 = 18;
 constexpr size_t kDataPackStreamHeader = 24;
+// The most entries a directory may have; Tandrel.data holds about a hundred.
+constexpr size_t kDataPackMaxEntries = 4096;
 
 // Why the last operation on a pack failed.
 enum class DataPackError {
@@ -45,6 +48,7 @@ enum class DataPackError {
     CorruptBlock,    // a block that does not decode, or a block length of zero
     OutOfMemory,
     ReadFailed,
+    DamagedDirectory,  // more entries than any pack of the game has: refused whole
 };
 const char* DataPackErrorText(DataPackError error);
 
@@ -68,6 +72,7 @@ struct DataPack {
     const uint8_t* Memory = nullptr;  // set by DataPackOpenMemory instead of Fd
     uint64_t Size = 0;
     bool DirectoryRead = false;
+    bool DirectoryDamaged = false;  // it went past kDataPackMaxEntries; no entry is listed
     std::vector<DataPackEntry> Entries;
     DataPackError LastError = DataPackError::None;
 };

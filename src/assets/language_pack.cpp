@@ -4,6 +4,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -36,7 +38,9 @@ bool LanguagePack::Open(const std::string& path) {
     archive_ = archive_read_new();
     if (!archive_) return false;
     archive_read_support_format_zip(archive_);
-    if (archive_read_open_filename(archive_, path.c_str(), kReadBlockBytes) != ARCHIVE_OK) {
+    // Only a regular file: a named pipe under the archive's name must not hold the game up.
+    fd_ = platform::OpenRegularFile(path);
+    if (fd_ < 0 || archive_read_open_fd(archive_, fd_, kReadBlockBytes) != ARCHIVE_OK) {
         Close();
         return false;
     }
@@ -47,6 +51,8 @@ bool LanguagePack::Open(const std::string& path) {
 void LanguagePack::Close() {
     if (archive_) archive_read_free(archive_);
     archive_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     path_.clear();
     entryName_.clear();
     entryKind_ = Kind::None;

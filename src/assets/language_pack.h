@@ -44,6 +44,7 @@ class LanguagePack {
     enum class Kind { None, File, Folder, Other };
 
     struct archive* archive_ = nullptr;
+    int fd_ = -1;
     std::string path_;
     std::string entryName_;
     Kind entryKind_ = Kind::None;

@@ -1,8 +1,9 @@
-// The run log file: buffered writes in 4096-byte chunks, CR LF line ends, UTF-8.
+// The run log file: buffered writes in 4096-byte chunks, CR LF line ends, UTF-8. The
+// buffer also goes to disk at every section's end and before a fatal message, so a run
+// that is killed leaves what it had logged.
 #include "base/run_log.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -21,33 +22,49 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-void FlushRunLog() {
-    if (RunLog.Fd < 0 || RunLog.Buffer.empty()) return;
-    if (!WriteAll(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
-    RunLog.Buffer.clear();
-}
-
 void Append(std::string_view text) {
     RunLog.Buffer.append(text);
     RunLog.Buffer.append("\r\n");
     if (RunLog.Buffer.size() >= kLogBufferSize) FlushRunLog();
 }
 
+// "Log 2024-03-05--09-07-02.log", then "Log 2024-03-05--09-07-02 (2).log" and on.
+std::string NumberedName(const std::string& path, int number) {
+    if (number == 1) return path;
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    const size_t at =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    return path.substr(0, at) + " (" + std::to_string(number) + ")" + path.substr(at);
+}
+
+constexpr int kMaxLogNumber = 100;
+
 }  // namespace
 
 bool OpenRunLog(const std::string& path, std::string_view title) {
     CloseRunLog();
-    // Not shared with a second run that starts in the same second: the lock comes before
-    // the file is emptied, so that run leaves this one's log alone.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
-        close(fd);
-        return false;
+    // A log is never emptied or shared: a second run in the same second, or one started
+    // again after the first ended, writes its own file beside the first.
+    for (int number = 1; number <= kMaxLogNumber; ++number) {
+        const std::string name = NumberedName(path, number);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        RunLog.Fd = fd;
+        RunLog.Path = name;
+        Append(title);
+        return true;
     }
-    RunLog.Fd = fd;
-    Append(title);
-    return true;
+    return false;
+}
+
+void FlushRunLog() {
+    if (RunLog.Fd < 0 || RunLog.Buffer.empty()) return;
+    if (!WriteAll(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
+    RunLog.Buffer.clear();
 }
 
 void EnableRunLog() {
@@ -57,6 +74,8 @@ void EnableRunLog() {
 void WriteLogLine(std::string_view text) {
     if (!RunLog.Enabled) return;
     Append(text);
+    // An empty line ends a section.
+    if (text.empty()) FlushRunLog();
     if (!RunLog.Enabled) RunLog.Buffer.clear();
 }
 
@@ -66,6 +85,7 @@ void CloseRunLog() {
         close(RunLog.Fd);
     }
     RunLog.Fd = -1;
+    RunLog.Path.clear();
     RunLog.Enabled = false;
     RunLog.Buffer.clear();
 }

@@ -10,18 +10,22 @@ struct RunLogState {
     int Fd = -1;
     bool Enabled = false;
     std::string StartStamp;
-    std::string Buffer;  // lines wait here until 4096 bytes or the end of the run
+    std::string Path;    // the file's name, numbered when the first name was taken
+    std::string Buffer;  // lines wait here until 4096 bytes, a section's end or the run's end
 };
 extern RunLogState RunLog;
 
 inline constexpr const char* kLogVersion = "1.2";
 inline constexpr const char* kLanguageVersion = "2.0";
 
-// Creates (or empties) the file and writes `title` as its first line.
+// Creates the file and writes `title` as its first line. A file that exists is left
+// alone: the log takes the name with " (2)", " (3)"... before the extension instead.
 bool OpenRunLog(const std::string& path, std::string_view title);
 void EnableRunLog();
 // Writes `text` and CR LF while the log is on; a failed write switches the log off.
 void WriteLogLine(std::string_view text);
+// Puts the lines waiting in the buffer on disk.
+void FlushRunLog();
 // Flushes and closes the file (end of the program).
 void CloseRunLog();
 std::string LogSeparator(int count);

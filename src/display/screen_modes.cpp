@@ -2,6 +2,8 @@
 // discards every sprite, so every opening is followed by the whole content sequence.
 #include "display/screen_modes.h"
 
+#include <algorithm>
+
 #include "assets/asset_loading.h"
 #include "base/identity.h"
 #include "base/paths.h"
@@ -45,6 +47,21 @@ void SettleScreenSize(bool logDesktop) {
         LogLine("ScreenHeight:", Display.ScreenHeight);
     }
     if (Settings.GameScreen == Windowed) {
+        // A window larger than the desktop would open partly off screen, its buttons out of
+        // reach: the largest size of the list that fits is taken, and kept as the setting.
+        const int desktopWidth = platform::DesktopWidth();
+        const int desktopHeight = platform::DesktopHeight();
+        auto fits = [&](int index) {
+            return ResolutionWidth(index) <= desktopWidth &&
+                   ResolutionHeight(index) <= desktopHeight;
+        };
+        if (platform::DesktopIsReal() && desktopWidth > 0 && desktopHeight > 0 &&
+            !fits(Settings.Resolution)) {
+            int index = std::clamp(Settings.Resolution, 0, kResolutionLastIndex);
+            while (index > 0 && !fits(index))
+                --index;
+            Settings.Resolution = index;
+        }
         Display.ScreenWidth = ResolutionWidth(Settings.Resolution);
         Display.ScreenHeight = ResolutionHeight(Settings.Resolution);
     }

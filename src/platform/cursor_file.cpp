@@ -9,8 +9,6 @@ namespace platform::internal {
 
 namespace {
 
-constexpr int kMaxCursorSide = 256;
-
 class Bytes {
   public:
     Bytes(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
@@ -137,7 +135,7 @@ bool DecodeCursorFile(const void* data, size_t size, CursorImage& out) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Picture picture;
     bool decoded = length >= 8 && std::memcmp(file.At(offset), kPng, 8) == 0
-                       ? DecodePng(file.At(offset), length, picture)
+                       ? DecodePng(file.At(offset), length, picture, kMaxCursorSide)
                        : DecodeBmpPayload(file, offset, length, picture);
     if (!decoded || picture.width > kMaxCursorSide || picture.height > kMaxCursorSide) return false;
     out.hotX = isCursor ? std::min<int>(file.U16(entry + 4), picture.width - 1) : 0;

@@ -55,5 +55,8 @@ int WindowMouseY();
 
 // The system asked the game to end (a signal, the session ending), in any display mode.
 bool SystemQuitRequested();
+// A hang-up (the terminal closed) or a quit signal from now on ends the game like a
+// terminate signal: at the end of the frame, with the preferences saved.
+void CatchEndSignals();
 
 }  // namespace platform

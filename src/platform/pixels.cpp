@@ -17,8 +17,6 @@ namespace platform::internal {
 
 namespace {
 
-// Largest picture accepted from a file: keeps a forged header from asking for gigabytes.
-constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // ---- PNG decoding ----
@@ -59,13 +57,16 @@ struct PngReader {
 
 // The two steps that call into libpng jump back here on any error. They hold only plain
 // data, so the jump passes over no destructor.
-bool ReadPngHeader(png_structp png, png_infop info, size_t fileSize, png_uint_32& width,
-                   png_uint_32& height, int& passes) {
+bool ReadPngHeader(png_structp png, png_infop info, size_t fileSize, int maxSide,
+                   png_uint_32& width, png_uint_32& height, int& passes) {
     if (setjmp(png_jmpbuf(png))) return false;
+    // libpng refuses larger sides itself, before reading anything further.
+    png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || int64_t{width} * height > kMaxPixels) return false;
+    const auto side = static_cast<png_uint_32>(maxSide);
+    if (width == 0 || height == 0 || width > side || height > side) return false;
     // Deflate packs at most 1032 bytes into one: a header asking for more pixels than the
     // file could hold is forged, and is refused before the picture is allocated.
     const uint64_t bits = uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
@@ -278,7 +279,7 @@ void FilterRow(const Lanes* in, const Filter& filter, Lanes* out, int count) {
 
 }  // namespace
 
-bool DecodePng(const void* data, size_t size, Picture& out) {
+bool DecodePng(const void* data, size_t size, Picture& out, int maxSide) {
     out = Picture{};
     if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return false;
@@ -291,7 +292,7 @@ bool DecodePng(const void* data, size_t size, Picture& out) {
     png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_uint_32 width = 0, height = 0;
     int passes = 1;
-    if (!ReadPngHeader(reader.png, reader.info, size, width, height, passes)) return false;
+    if (!ReadPngHeader(reader.png, reader.info, size, maxSide, width, height, passes)) return false;
     Picture picture;
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);

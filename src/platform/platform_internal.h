@@ -24,8 +24,15 @@ struct Picture {
     const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 
-// A PNG decoded with libpng keeping its alpha; false for anything that is not a PNG.
-bool DecodePng(const void* data, size_t size, Picture& out);
+// The widest and tallest picture the game takes from a file: twice its largest picture
+// (2560 pixels wide), and a pointer at most 256 pixels. Checked on the header, before
+// any pixel is allocated.
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxCursorSide = 256;
+
+// A PNG decoded with libpng keeping its alpha; false for anything that is not a PNG, that
+// is damaged, or whose header declares a side larger than maxSide.
+bool DecodePng(const void* data, size_t size, Picture& out, int maxSide = kMaxPictureSide);
 // Resizes on premultiplied pixels: a tent filter scaled to the factor when shrinking
 // (smooth at any factor, no dark fringes next to transparent pixels), linear when enlarging;
 // nearest when !smooth.

@@ -2,6 +2,8 @@
 // choosing the renderer that suits the machine, holding the frame rate, the activity test.
 #include "platform/screen.h"
 
+#include <cstdio>
+
 #include <SDL_ttf.h>
 #include <time.h>
 
@@ -142,16 +144,37 @@ void WaitForNextFrame(bool precise) {
 }  // namespace
 
 namespace {
+// Drivers that show nothing: the game runs on them only when they are asked for by name.
+bool IsOffscreenDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0;
+}
+
 // The desktop can be asked about before the sprite facility starts (the run log's header
 // comes first); SDL's video then starts early and InitSprite finds it running.
 bool VideoReady() {
+    static bool refused = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (refused) return false;
     // The window's close box reaches the game once, as the window's own close event, not
     // a second time as the application quit SDL would add for the last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The click that brings the window back to the front is a click for the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back to a driver that shows nothing: a game nobody can
+    // see would run until killed. Tests name the driver in SDL_VIDEODRIVER.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && IsOffscreenDriver(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr,
+                     "Tandrel: no display to show the game on (SDL chose its '%s' video "
+                     "driver; set SDL_VIDEODRIVER=%s to run without one)\n",
+                     driver, driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        refused = true;
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -257,6 +280,11 @@ int DesktopWidth() {
 int DesktopHeight() {
     SDL_DisplayMode mode;
     return VideoReady() && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
+}
+
+bool DesktopIsReal() {
+    const char* driver = VideoReady() ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && !IsOffscreenDriver(driver);
 }
 
 int DisplayCount() {

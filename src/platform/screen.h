@@ -36,6 +36,8 @@ void SetBilinearFiltering(bool on);
 // Size of the primary desktop in its current mode, and the number of displays.
 int DesktopWidth();
 int DesktopHeight();
+// False on the drivers that show nothing (tests): no desktop a window must fit into.
+bool DesktopIsReal();
 int DisplayCount();
 // Vertical DPI of the primary display; 96 when the display does not report one.
 int DisplayDpi();

@@ -3,9 +3,11 @@
 // No SDL here: tools link this without the media libraries.
 #include "platform/system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/testing.h"
@@ -37,27 +40,117 @@ std::string FolderOf(const std::string& path) {
 std::string tempDirPath;
 pid_t tempDirOwner = 0;
 
+constexpr const char* kTempPrefix = "tandrel-";
+// Held, locked, for as long as the run lives: a folder whose lock nobody holds belongs to
+// a run that ended without cleaning up (killed, or crashed).
+constexpr const char* kTempLock = ".lock";
+// The folder must take a file as large as the font it will hold, with room to spare.
+constexpr off_t kTempProbeBytes = 1 << 20;
+
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
     ::remove(path);
     return 0;
 }
 
-void RemoveTempDir() {
-    if (tempDirPath.empty() || getpid() != tempDirOwner) return;
-    nftw(tempDirPath.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+void RemoveTree(const std::string& path) {
+    nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-std::string MakeTempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = WithSlash(base && base[0] == '/' ? base : "/tmp") + "tandrel-XXXXXX";
+void RemoveTempDir() {
+    if (tempDirPath.empty() || getpid() != tempDirOwner) return;
+    RemoveTree(tempDirPath);
+}
+
+// Where the run's private folder may go, in order of preference: $TMPDIR, the system's
+// temporary folders, the user's runtime and cache folders.
+std::vector<std::string> TempBases() {
+    std::vector<std::string> bases;
+    auto add = [&](const char* base) {
+        if (base && base[0] == '/') bases.push_back(WithSlash(base));
+    };
+    add(std::getenv("TMPDIR"));
+    add("/tmp");
+    add("/var/tmp");
+    add(std::getenv("XDG_RUNTIME_DIR"));
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') {
+        add(cache);
+    } else if (std::string home = HomeDir(); !home.empty()) {
+        bases.push_back(home + ".cache/");
+    }
+    return bases;
+}
+
+// True when nobody holds the lock of the file at path (it can be taken at once).
+bool LockIsFree(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool free = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+                flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Removes the folders that earlier runs of this user left in base: only folders named
+// like ours, owned by this user, whose lock no running game holds.
+void RemoveStaleTempDirs(const std::string& base) {
+    DIR* dir = opendir(base.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != std::strlen(kTempPrefix) + 6 || !name.starts_with(kTempPrefix)) continue;
+        const std::string path = base + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+            continue;
+        // A folder without its lock was left between its making and its locking, which
+        // takes a moment; after a minute it is litter too.
+        const bool unlocked = ::access((path + "/" + kTempLock).c_str(), F_OK) != 0;
+        if (unlocked ? info.st_mtime < std::time(nullptr) - 60 : LockIsFree(path + "/" + kTempLock))
+            stale.push_back(path);
+    }
+    closedir(dir);
+    for (const std::string& path : stale)
+        RemoveTree(path);
+}
+
+// A new private folder in base that can hold the run's files, locked for this run.
+std::string TryTempDir(const std::string& base) {
+    std::string pattern = base + kTempPrefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // mkdtemp makes the folder with mode 0700 under a name nobody else can predict.
     if (!mkdtemp(buffer.data())) return "";
-    tempDirPath = WithSlash(buffer.data());
-    tempDirOwner = getpid();
-    std::atexit(RemoveTempDir);
-    return tempDirPath;
+    const std::string folder = WithSlash(buffer.data());
+    // The lock file is locked before it takes its name, so no other start ever finds it
+    // free while this run lives; sized like the font first, so a full disk shows here.
+    const std::string unnamed = folder + kTempLock + "-new";
+    int fd = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool usable = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                  posix_fallocate(fd, 0, kTempProbeBytes) == 0 && ftruncate(fd, 0) == 0 &&
+                  ::rename(unnamed.c_str(), (folder + kTempLock).c_str()) == 0;
+    if (!usable) {
+        if (fd >= 0) ::close(fd);
+        RemoveTree(folder);
+        return "";
+    }
+    // The descriptor stays open (and locked) until the process ends.
+    return folder;
+}
+
+std::string MakeTempDir() {
+    for (const std::string& base : TempBases()) {
+        RemoveStaleTempDirs(base);
+        std::string folder = TryTempDir(base);
+        if (folder.empty()) continue;
+        tempDirPath = folder;
+        tempDirOwner = getpid();
+        std::atexit(RemoveTempDir);
+        return tempDirPath;
+    }
+    return "";
 }
 
 bool writeFailureSimulated = false;
@@ -146,9 +239,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view content) {
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
+    int fd = mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) return false;
     std::string sibling(buffer.data());
+    // Locked while it is written: the next start removes only siblings nobody writes.
+    flock(fd, LOCK_EX | LOCK_NB);
 
     // The new file keeps the old one's permissions; a new file gets the usual ones.
     struct stat old;
@@ -176,15 +271,30 @@ bool WriteFileAtomic(const std::string& path, std::string_view content) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    content.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+int OpenRegularFile(const std::string& path) {
+    // Opened without waiting, so a named pipe or a device under the name cannot hold the
+    // game up; then only a regular file is kept.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
     char chunk[65536];
     for (;;) {
         ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -199,6 +309,23 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     }
     ::close(fd);
     return true;
+}
+
+void RemoveStaleSiblings(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(folder.size()) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        // The siblings WriteFileAtomic makes: the name, ".tmp-" and six random characters.
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        if (LockIsFree(folder + name)) stale.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& sibling : stale)
+        ::unlink(sibling.c_str());
 }
 
 namespace testing {

@@ -14,7 +14,10 @@ std::string ProgramPath();
 // The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share), trailing '/'.
 std::string AppDataDir();
 std::string HomeDir();
-// A private folder made for this run (mkdtemp), trailing '/'; removed at exit.
+// A private folder made for this run (mkdtemp), trailing '/'; removed at exit. Taken from
+// the first of $TMPDIR, /tmp, /var/tmp, $XDG_RUNTIME_DIR and the user's cache folder that
+// can hold it; "" when none can. Making it also removes the folders earlier runs of this
+// user left behind when they were killed.
 std::string TempDir();
 
 bool FileExists(const std::string& path);
@@ -25,7 +28,15 @@ bool DeleteFile(const std::string& path);
 // Replaces a file atomically: writes a sibling, syncs it, renames it over the old one.
 // On failure the old file is left as it was.
 bool WriteFileAtomic(const std::string& path, std::string_view content);
+// Reads a regular file; a named pipe, a device or a folder is refused without waiting.
 bool ReadWholeFile(const std::string& path, std::string& content);
+// Opens a regular file for reading without waiting on a named pipe or a device; the
+// descriptor (close-on-exec) or -1.
+int OpenRegularFile(const std::string& path);
+bool IsRegularFile(const std::string& path);
+// Removes the siblings WriteFileAtomic left beside path in runs that were killed while
+// writing it (never one that a running game is writing).
+void RemoveStaleSiblings(const std::string& path);
 
 // Milliseconds from a monotonic high-resolution counter.
 int64_t ElapsedMilliseconds();

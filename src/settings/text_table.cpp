@@ -1,4 +1,5 @@
-// The text table: a map from key to text in which a missing key reads as empty.
+// The text table: a map from key to text in which a missing key reads as its built-in
+// English text, or as empty.
 #include "settings/text_table.h"
 
 namespace {
@@ -6,15 +7,20 @@ namespace {
 constexpr size_t kTextSlots = 512;
 }  // namespace
 
-TextTable GameTexts;
+TextTable GameTexts({kBuiltinTexts, kBuiltinTextCount});
 
-TextTable::TextTable() {
+TextTable::TextTable(std::span<const BuiltinText> fallback) : fallback_(fallback) {
     texts_.reserve(kTextSlots);
 }
 
 const std::string& TextTable::Text(std::string_view key) {
     auto found = texts_.find(key);
-    if (found == texts_.end()) found = texts_.emplace(std::string(key), std::string()).first;
+    if (found == texts_.end()) {
+        std::string_view text;
+        for (const BuiltinText& builtin : fallback_)
+            if (builtin.key == key) text = builtin.text;
+        found = texts_.emplace(std::string(key), std::string(text)).first;
+    }
     return found->second;
 }
 

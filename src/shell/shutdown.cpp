@@ -14,8 +14,11 @@ namespace {
 
 ExitHook exitHook = nullptr;
 
-std::string Caption() {
-    return "Tandrel::" + Text("tErrorERROR");
+// The log is on disk before the box waits for the player: a run killed while the box is
+// up still tells what went wrong.
+void ShowFatalMessage(const std::string& text) {
+    FlushRunLog();
+    platform::ShowMessageBox("Tandrel::" + Text("tErrorERROR"), text);
 }
 
 }  // namespace
@@ -44,26 +47,26 @@ void FatalSubsystemError(Facility facility) {
             break;
     }
     LogResult(label, false);
-    platform::ShowMessageBox(Caption(), Text("tErrorSUBSYSTEM") + suffix);
-    Shutdown();
+    ShowFatalMessage(Text("tErrorSUBSYSTEM") + suffix);
+    Shutdown(kExitFacility);
 }
 
 void FatalScreenError() {
-    platform::ShowMessageBox(Caption(), Text("tErrorSCREEN"));
-    Shutdown();
+    ShowFatalMessage(Text("tErrorSCREEN"));
+    Shutdown(kExitScreen);
 }
 
 void FatalAssetError(const std::string& label) {
     LogResult("Load asset (" + label + "):", false);
     platform::CloseScreen();
     platform::CloseGameWindow();
-    platform::ShowMessageBox(Caption(), Text("tErrorASSET"));
-    Shutdown();
+    ShowFatalMessage(Text("tErrorASSET"));
+    Shutdown(kExitAsset);
 }
 
-void Shutdown() {
+void Shutdown(int status) {
     CloseRunLog();
     platform::Shutdown();
-    if (exitHook) exitHook();
-    std::exit(0);
+    if (exitHook) exitHook(status);
+    std::exit(status);
 }

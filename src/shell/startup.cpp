@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <new>
 
 #include "assets/asset_loading.h"
 #include "base/identity.h"
@@ -35,6 +36,9 @@ void SettlePathsAndPreferences(const std::string& gameDir) {
         if (Settings.Language.empty()) Settings.Language = SystemLocaleName();
         if (Settings.Language.empty()) Settings.Language = kFallbackLanguage;
     }
+    // Half-written preferences of runs killed while saving; the file itself is whole.
+    for (const std::string& folder : {Paths.GameDir, Paths.UserDir})
+        if (!folder.empty()) platform::RemoveStaleSiblings(folder + kPreferencesFile);
 }
 
 void OpenRunLogIfAsked(int argc, char** argv) {
@@ -80,14 +84,27 @@ void InitFacilities() {
     platform::InitControllers();
 }
 
+// A damaged file can still ask for more memory than the machine has: running out while
+// loading is a damaged asset with its message box, never an abort.
+template <typename Load>
+bool LoadOrFail(Load load, std::string& failed) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        if (failed.empty()) failed = "memory";
+        return false;
+    }
+}
+
 }  // namespace
 
 void FillGameScreen() {
     std::string failed;
     if (!Display.ScreenOpened) FatalScreenError();
-    if (!FillScreen(failed)) FatalAssetError(failed);
+    if (!LoadOrFail([&] { return FillScreen(failed); }, failed)) FatalAssetError(failed);
     BuildAllPanels();
     FinishScreen();
+    FlushRunLog();
 }
 
 void Startup(int argc, char** argv) {
@@ -98,6 +115,7 @@ void Startup(int argc, char** argv) {
 void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     // Numbers are always written with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    platform::CatchEndSignals();
     ResetGlobalState();
     SettlePathsAndPreferences(gameDir);
     OpenRunLogIfAsked(argc, argv);
@@ -110,7 +128,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     InitFacilities();
     SettleScreenSize(true);
     std::string failed;
-    if (!LoadFontAndSounds(failed)) FatalAssetError(failed);
+    if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
     FillGameScreen();
     if (Settings.Music) StartMusic();

@@ -47,21 +47,43 @@ TEST_F(ShellFiles, RunLogLinesUseTwoTabsAndCrLf) {
               "InitSound:\t\tFAILED\r\n\r\n");
 }
 
-// A second run that starts in the same second gets no log and leaves the first one's
-// file as it is.
-TEST_F(ShellFiles, RunLogOfARunningGameIsNotEmptiedByASecondStart) {
+// Runs that start in the same second, while the first still runs or after it ended, each
+// write a log of their own beside the first; no log is emptied or shared.
+TEST_F(ShellFiles, RunLogsOfTheSameSecondGetNamesOfTheirOwn) {
     const std::string path = dir_ + "Log same second.log";
     ASSERT_TRUE(OpenRunLog(path, "Tandrel"));
     EnableRunLog();
     LogLine("first run:", "yes");
-    CloseRunLog();
-    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));  // the first run holds its file again
     const RunLogState first = RunLog;
     RunLog = RunLogState{};
-    EXPECT_FALSE(OpenRunLog(path, "Tandrel"));
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));  // while the first one runs
+    EXPECT_EQ(RunLog.Path, dir_ + "Log same second (2).log");
+    EnableRunLog();
+    LogLine("second run:", "yes");
+    CloseRunLog();
     RunLog = first;
     CloseRunLog();
-    EXPECT_EQ(ReadFile(path), "Tandrel\r\n");
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));  // after both ended
+    CloseRunLog();
+    EXPECT_EQ(ReadFile(path), "Tandrel\r\nfirst run:\t\tyes\r\n");
+    EXPECT_EQ(ReadFile(dir_ + "Log same second (2).log"), "Tandrel\r\nsecond run:\t\tyes\r\n");
+    EXPECT_EQ(ReadFile(dir_ + "Log same second (3).log"), "Tandrel\r\n");
+}
+
+// What was logged up to a section's end is on disk at once: a run killed later leaves it.
+TEST_F(ShellFiles, RunLogReachesTheDiskAtEverySectionEnd) {
+    const std::string path = dir_ + "Log killed.log";
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));
+    EnableRunLog();
+    LogHeading("[PATHS]");
+    LogLine("GameDir:", "/games/");
+    EXPECT_EQ(ReadFile(path), "");
+    WriteLogLine("");
+    EXPECT_EQ(ReadFile(path), "Tandrel\r\n[PATHS]\r\nGameDir:\t\t/games/\r\n\r\n");
+    LogResult("Load asset (logo.png):", false);
+    FlushRunLog();
+    EXPECT_NE(ReadFile(path).find("logo.png):\t\tFAILED\r\n"), std::string::npos);
+    CloseRunLog();
 }
 
 TEST_F(ShellFiles, CreatePathMakesEveryLevel) {
