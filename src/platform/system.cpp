@@ -141,7 +141,8 @@ std::string TryTempDir(const std::string& base) {
 }
 
 std::string MakeTempDir() {
-    for (const std::string& base : TempBases()) {
+    const std::vector<std::string> bases = TempBases();
+    for (const std::string& base : bases) {
         RemoveStaleTempDirs(base);
         std::string folder = TryTempDir(base);
         if (folder.empty()) continue;
@@ -150,6 +151,12 @@ std::string MakeTempDir() {
         std::atexit(RemoveTempDir);
         return tempDirPath;
     }
+    // The player learns why, beside the message box the missing font will bring.
+    std::string tried;
+    for (const std::string& base : bases)
+        tried += (tried.empty() ? "" : ", ") + base;
+    std::fprintf(stderr, "Tandrel: no folder for temporary files could be made (tried %s)\n",
+                 tried.c_str());
     return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,6 +89,12 @@ TEST_F(DataPackTest, OpenRefusesWhatIsNotAPack) {
     EXPECT_FALSE(DataPackOpen(pack_, dir_ + "/missing.data"));
     EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
     EXPECT_FALSE(DataPackOpen(pack_, dir_));  // a folder
+    EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
+    // A named pipe is refused at once, not waited on for a writer.
+    const std::string pipe = dir_ + "/pipe.data";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    files_.push_back(pipe);
+    EXPECT_FALSE(DataPackOpen(pack_, pipe));
     EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
     for (const char* bytes : {"", "2zl", "3zlp", "2zlP", "zlp2", "PK\x03\x04", "1zlb"}) {
         SCOPED_TRACE(bytes);
@@ -338,6 +345,32 @@ TEST_F(DataPackTest, DamagedEntriesAreRefusedCleanly) {
         EXPECT_EQ(Extract("good", 5, &out), 5);
         EXPECT_EQ(out, "first");
     }
+}
+
+// A directory that goes on past any real pack's (a file of zeros reads as an endless row
+// of empty entries) is damaged: refused whole and at once, even from a gigabyte of holes.
+TEST_F(DataPackTest, DirectoryIsBoundedAndAnEndlessOneIsRefused) {
+    const std::string entries4096 = "2zlp" + std::string(kDataPackHeaderV2 * 4096, '\0');
+    ASSERT_TRUE(OpenBytes(entries4096));
+    EXPECT_EQ(DataPackEntries(pack_).size(), 4096u);
+    EXPECT_FALSE(pack_.DirectoryDamaged);
+    EXPECT_EQ(Extract("", 16), 0);  // the first empty entry
+
+    for (const std::string& version : {std::string("1zlp"), std::string("2zlp")}) {
+        SCOPED_TRACE(version);
+        const size_t header = version == "1zlp" ? kDataPackHeaderV1 : kDataPackHeaderV2;
+        ASSERT_TRUE(OpenBytes(version + std::string(header * 4097, '\0')));
+        EXPECT_TRUE(DataPackEntries(pack_).empty());
+        EXPECT_TRUE(pack_.DirectoryDamaged);
+        EXPECT_EQ(Extract("", 16), -1);
+        EXPECT_EQ(pack_.LastError, DataPackError::DamagedDirectory);
+    }
+
+    const std::string sparse = WriteFile("2zlp");
+    ASSERT_EQ(truncate(sparse.c_str(), int64_t{1} << 30), 0);
+    ASSERT_TRUE(DataPackOpen(pack_, sparse));
+    EXPECT_EQ(Extract("logo.png", 16), -1);
+    EXPECT_EQ(pack_.LastError, DataPackError::DamagedDirectory);
 }
 
 TEST_F(DataPackTest, WriterRefusesWhatThePackCannotHold) {

@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "assets/language_pack.h"
+#include "base/panel_layouts.h"
 #include "platform/system.h"
+#include "settings/builtin_texts.h"
 #include "settings/text_table.h"
 
 namespace {
@@ -339,6 +342,29 @@ TEST(TextTable, MissingKeyReadsEmptyAndStaysInTheTable) {
     EXPECT_EQ(table.Text("tmenustart"), "");  // keys compare with their case
     table.Clear();
     EXPECT_EQ(table.Size(), 0u);
+}
+
+// Without a language, or with one that lacks keys, the menus and error messages still
+// have words: the English built into the game. A key the loaded language has wins; a key
+// nobody knows stays empty.
+TEST_F(Languages, MenuAndErrorTextsFallBackToTheBuiltInEnglish) {
+    const std::string pipe = (folder_ / "pipe.languages").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ScanLanguages(pipe));  // refused at once, not waited on
+    EXPECT_FALSE(LoadLanguage(pipe, "en_GB"));
+    EXPECT_EQ(Text("tMenuSTART"), "Play");
+    EXPECT_EQ(Text("tErrorERROR"), "Error");
+    EXPECT_EQ(Text("tErrorASSET"), "A game file is missing or damaged. Please reinstall Tandrel.");
+    EXPECT_EQ(Text("tNoSuchKEY"), "");
+
+    WriteZip(Archive(), {{"de_DE.language", kGerman}});
+    ClearTextTable();
+    ASSERT_TRUE(LoadLanguage(Archive(), "de_DE"));
+    EXPECT_EQ(Text("tMenuSTART"), "Spiel starten");
+    EXPECT_EQ(Text("tMenuQUIT"), "Quit");  // German has none
+    EXPECT_EQ(kBuiltinTextCount, std::size(layout::kTextKeys));
+    for (size_t i = 0; i < kBuiltinTextCount; ++i)
+        EXPECT_FALSE(kBuiltinTexts[i].text.empty()) << kBuiltinTexts[i].key;
 }
 
 TEST(SystemLocale, NamesTheLocaleWithAnUnderscore) {

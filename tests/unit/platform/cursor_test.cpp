@@ -79,6 +79,16 @@ TEST_F(Cursor, LoadsBmpAndPngImages) {
     platform::SetWindowCursor(0);
 }
 
+// A pointer is at most 256 pixels a side: a larger PNG inside the file is refused on its
+// header, before its pixels are allocated.
+TEST_F(Cursor, PngImagesLargerThanAPointerAreRefused) {
+    for (int side : {256, 257, 1024}) {
+        const std::string png =
+            test_pictures::MakePng(test_pictures::Filled(side, side, 0xFF102030u));
+        EXPECT_EQ(Load(CursorFile(png, 0, 1, 1)) != 0, side <= 256) << side;
+    }
+}
+
 TEST_F(Cursor, MissingOrDamagedFilesGiveNoCursor) {
     EXPECT_EQ(platform::LoadCursorFile(platform::TempDir() + "none.pointer"), 0);
     std::string good = CursorFile(Dib32(32), 32, 3, 4);

@@ -291,6 +291,27 @@ TEST_F(Pictures, ForgedFilesAreRefused) {
     EXPECT_EQ(platform::DecodePngImage(good.data(), 0), 0);
 }
 
+// Real, well-formed 1-bit pictures: tiny files whose pixels would take far more memory
+// than anything the game shows. Past 4096 pixels a side they are refused on their header.
+TEST_F(Pictures, PicturesFarLargerThanAnyUseAreRefused) {
+    struct Case {
+        int width, height;
+        bool decodes;
+    };
+    const Case cases[] = {{4096, 16, true},
+                          {16, 4096, true},
+                          {4097, 16, false},
+                          {16, 4097, false},
+                          {16384, 16384, false}};
+    for (const Case& c : cases) {
+        PngSpec spec{c.width, c.height, 1, 0, false, "", "", {}};
+        spec.rows.assign(static_cast<size_t>(c.height), std::string((c.width + 7) / 8, '\0'));
+        const std::string png = EncodePng(spec);
+        EXPECT_EQ(Decode(png).width, c.decodes ? c.width : 0) << c.width << "x" << c.height;
+        EXPECT_EQ(platform::DecodePngImage(png.data(), png.size()) != 0, c.decodes);
+    }
+}
+
 // Each chunk's CRC made right again after bytes were changed, so a damaged file gets past
 // the checksums into the header checks, the inflater and the row transforms.
 std::string WithFreshChecksums(std::string png) {

@@ -1,6 +1,8 @@
 // Operating-system services: the private temporary folder, atomic replacement, the date
 // tokens, the locale name, the clock and the shuffle's fairness.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "platform/system.h"
 #include "platform/testing.h"
@@ -100,6 +104,49 @@ TEST_F(ScratchFolder, FilesAndFolders) {
     EXPECT_FALSE(platform::ReadWholeFile(file, content));
     EXPECT_TRUE(content.empty());
     EXPECT_FALSE(platform::ReadWholeFile(sub, content));  // a folder is not a file
+}
+
+// A named pipe, a folder or a device under a file's name is refused at once; opening a
+// pipe for reading would otherwise wait for a writer for ever.
+TEST_F(ScratchFolder, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    const std::string pipe = folder_ + "Tandrel.prefs";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ + "folder");
+    for (const std::string& path : {pipe, folder_ + "folder", std::string("/dev/zero")}) {
+        std::string content = "old";
+        EXPECT_FALSE(platform::ReadWholeFile(path, content)) << path;
+        EXPECT_EQ(content, "") << path;
+        EXPECT_EQ(platform::OpenRegularFile(path), -1) << path;
+        EXPECT_FALSE(platform::IsRegularFile(path)) << path;
+    }
+    ASSERT_TRUE(platform::WriteFileAtomic(folder_ + "file", "text"));
+    const int fd = platform::OpenRegularFile(folder_ + "file");
+    ASSERT_GE(fd, 0);
+    char bytes[8] = {};
+    EXPECT_EQ(::read(fd, bytes, sizeof bytes), 4);  // a blocking descriptor again
+    ::close(fd);
+}
+
+// Siblings of killed saves go at the next start; one a running game is writing (it holds
+// its lock) stays, and so does everything else in the folder.
+TEST_F(ScratchFolder, StaleSiblingsOfKilledSavesAreRemoved) {
+    const std::string target = folder_ + "Tandrel.prefs";
+    const char* names[] = {"Tandrel.prefs.tmp-a1B2c3", "Tandrel.prefs.tmp-Zz9Yy8",
+                           "Tandrel.prefs.tmp-writer", "Tandrel.prefs",
+                           "Other.prefs.tmp-a1B2c3",   "Tandrel.prefs.tmp-toolong1"};
+    for (const char* name : names)
+        ASSERT_TRUE(platform::WriteFileAtomic(folder_ + name, "x"));
+    const int writer = ::open((folder_ + "Tandrel.prefs.tmp-writer").c_str(), O_RDWR);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    platform::RemoveStaleSiblings(target);
+    ::close(writer);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"Other.prefs.tmp-a1B2c3", "Tandrel.prefs",
+                                        "Tandrel.prefs.tmp-toolong1", "Tandrel.prefs.tmp-writer"}));
 }
 
 TEST(Paths, ProgramAndUserFolders) {
