@@ -4,7 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" 1600x900
 
-for case in "0 1600 900" "1 1280 720" "2 1600 900" "1:3 1920 1080"; do
+# A saved window size larger than the desktop (1920 x 1080 on 1600 x 900) opens the largest
+# size of the list that fits instead, so no part of the window is out of reach.
+for case in "0 1600 900" "1 1280 720" "2 1600 900" "1:3 1366 768"; do
     read -r mode width height <<<"$case"
     resolution=1
     if [[ "$mode" == *:* ]]; then resolution=${mode#*:}; mode=${mode%:*}; fi
