@@ -373,9 +373,19 @@ def window_case():
                                  "-nolisten", "tcp"], pass_fds=(write,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
-        display = os.read(read, 16).decode().strip()
+        display = b""
+        while not display.endswith(b"\n"):
+            more = os.read(read, 16)
+            if not more:
+                break
+            display += more
         os.close(read)
-        run.env.update(DISPLAY=":" + display)
+        run.env.update(DISPLAY=":" + display.decode().strip())
+        for _ in range(100):  # until the server answers
+            if subprocess.run(["xdpyinfo"], env=run.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                break
+            time.sleep(0.1)
         run.env.pop("SDL_VIDEODRIVER")
         prefs(run, "[Settings]\nGameScreen = 1\nResolution = 8\nMusic = 0\n")
         run.start()
