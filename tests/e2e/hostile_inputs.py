@@ -260,6 +260,8 @@ CASES = [
     ("language archive not a ZIP", lambda r: replace_with(
         r, "Tandrel.languages", lambda p: open(p, "wb").write(os.urandom(3000))),
      ("menu", signal.SIGTERM), 0, "Load language (en_GB):\t\tFAILED", "!Tandrel::"),
+    ("language archive an empty folder", lambda r: replace_with(r, "Tandrel.languages", os.mkdir),
+     ("menu", signal.SIGTERM), 0, "Load language (en_GB):\t\tFAILED", "!Tandrel::"),
     ("language archive a FIFO", lambda r: replace_with(r, "Tandrel.languages", os.mkfifo),
      ("menu", signal.SIGTERM), 0, "Load language (en_GB):\t\tFAILED", "!Tandrel::"),
     ("language lacks menu keys", lambda r: language_lacking(r, ["tMenuSTART", "tErrorASSET"]),
