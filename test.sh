@@ -23,7 +23,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== [${SECONDS}s] fuzzing (build-fuzz/, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTANDREL_FUZZ=ON -DTANDREL_TESTS=OFF -DTANDREL_CONTENT=OFF -DTANDREL_SANITIZE=ON >/dev/null
-cmake --build build-fuzz -j "$jobs"
+# Only the fuzz targets: the game and tools are built (and tested) in build/ already.
+fuzz_targets=$(ls tests/fuzz/fuzz_*.cpp | sed 's|.*/fuzz_|fuzz-|; s|\.cpp$||; s|_|-|g')
+cmake --build build-fuzz -j "$jobs" --target $fuzz_targets
 scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-10}"
 
 echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
