@@ -338,6 +338,19 @@ namespace testing {
 int SpriteCount() {
     return static_cast<int>(sprites.size());
 }
+
+uint64_t ShownFrameHash() {
+    if (!screen.renderer || screen.outputWidth <= 0 || screen.outputHeight <= 0) return 0;
+    // Read as it is, without readying the back buffer for a new frame.
+    std::vector<uint32_t> pixels(static_cast<size_t>(screen.outputWidth) * screen.outputHeight);
+    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             screen.outputWidth * 4) != 0)
+        return 0;
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t pixel : pixels)
+        hash = (hash ^ (pixel | 0xFF000000u)) * 1099511628211ull;
+    return hash;
+}
 }  // namespace testing
 
 }  // namespace platform
