@@ -43,6 +43,15 @@ Picture* SpritePicture(SpriteId id);
 void SpriteChanged(SpriteId id);
 // The screen lost what its canvases held (a device or target reset).
 void CanvasesLost();
+// At a flip: true when the frame drawn repeats, draw for draw, the one on screen, which
+// the screen keeps (`screenKeepsFrame`: nothing touched it since it was presented); then
+// nothing of it was drawn. Otherwise every draw put off is made now. Either way a new
+// frame begins.
+bool FrameRepeatsShown(bool screenKeepsFrame);
+// The frame is drawn on the last one shown, not from black.
+void FrameOnLastFrame();
+// The screen's picture is unknown (a new screen, or the old one gone).
+void FrameDrawsForgotten();
 // Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
 SpriteId StoreSprite(SpriteId id, Picture picture);
 

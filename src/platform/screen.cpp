@@ -41,6 +41,13 @@ namespace {
 int frameRate = 0;
 uint64_t nextFrame = 0;  // performance-counter time the next presentation is due
 
+// The software renderer's window shown unscaled holds the last frame presented until
+// something is drawn over it.
+bool ScreenKeepsFrame() {
+    return screen.software && screen.outputWidth == screen.width &&
+           screen.outputHeight == screen.height;
+}
+
 // Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
 // plain software renderer, so the software renderer is the better choice there.
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
@@ -105,6 +112,7 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
     clearPending = false;
+    internal::FrameDrawsForgotten();
     nextFrame = 0;
     return true;
 }
@@ -213,6 +221,8 @@ void FlipBuffers() {
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
     if (!screen.renderer) return;
+    // A frame that repeats the last one leaves the back buffer untouched, as an idle one.
+    internal::FrameRepeatsShown(clearPending && ScreenKeepsFrame());
     if (clearPending) {
         // Nothing drawn since the last flip (an inactive or minimised game): the picture
         // on screen is still right, so it is shown again only where the window was
@@ -231,8 +241,8 @@ void FlipBuffers() {
 }
 
 bool ContinueLastFrame() {
-    if (!screen.renderer || !screen.software || !clearPending || screen.exposed) return false;
-    if (screen.outputWidth != screen.width || screen.outputHeight != screen.height) return false;
+    if (!screen.renderer || !clearPending || screen.exposed || !ScreenKeepsFrame()) return false;
+    internal::FrameOnLastFrame();
     clearPending = false;
     return true;
 }

@@ -1,5 +1,6 @@
 // Sprites: natural-size pixels kept on the CPU, drawn through a texture made lazily at
-// the zoomed size, so the per-frame work is a plain unscaled copy.
+// the zoomed size, so the per-frame work is a plain unscaled copy. A frame that repeats
+// the one shown last, draw for draw, is not drawn again.
 #include "platform/sprite.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct Sprite {
     bool textureSmooth = true;
     bool opaque = false;  // every pixel of the texture is fully opaque
     bool canvas = false;  // the texture is a render target and holds the only pixels
+    uint64_t look = 0;    // changes whenever what drawing the sprite shows may change
 
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
@@ -41,6 +43,35 @@ std::unordered_map<SpriteId, Sprite> sprites;
 bool drawingOnCanvas = false;
 int canvasGeneration = 0;
 SpriteId nextHandle = kFirstHandle;  // never reused, so a stale handle finds nothing
+uint64_t nextLook = 1;
+
+// One drawing onto the screen, with all that decides its pixels.
+struct ScreenDraw {
+    SpriteId id;
+    uint64_t look;
+    int x, y, width, height;  // where it goes; for a part, the part (the same on both)
+    int intensity;
+    bool blend;
+    bool part;
+    bool smooth;
+    bool operator==(const ScreenDraw&) const = default;
+};
+
+// The screen's draws of the frame shown last and of the frame being drawn. While the new
+// frame repeats the last one draw for draw, its draws are put off: a frame that turns out
+// the same in whole is not drawn, and the screen keeps showing it.
+struct FrameDraws {
+    std::vector<ScreenDraw> shown, drawing;
+    bool shownKnown = false;  // `shown` made the picture on screen, from black
+    bool repeating = true;    // every draw so far repeats `shown`; none made yet
+    bool whole = true;        // the frame is drawn from black, not on the last frame
+};
+FrameDraws frame;
+int sparedFrames = 0;
+
+void Touch(Sprite& sprite) {
+    sprite.look = nextLook++;
+}
 
 Sprite* Find(SpriteId id) {
     auto found = sprites.find(id);
@@ -100,17 +131,108 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
 }
 
+void DrawPart(const ScreenDraw& draw) {
+    Sprite* sprite = Find(draw.id);
+    if (!sprite) return;
+    SDL_Texture* texture = TextureFor(*sprite);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect area{draw.x, draw.y, draw.width, draw.height};
+    if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
+    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+}
+
+void Perform(const ScreenDraw& draw) {
+    if (draw.part) {
+        DrawPart(draw);
+    } else {
+        Draw(draw.id, draw.x, draw.y, draw.intensity, draw.blend);
+    }
+}
+
+// Draws what was put off: the frame no longer repeats the last one.
+void DrawPutOff() {
+    if (!frame.repeating || frame.drawing.empty()) return;
+    frame.repeating = false;
+    for (const ScreenDraw& draw : frame.drawing)
+        Perform(draw);
+}
+
+// A draw onto the screen: put off while the frame repeats the last one, else made.
+void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int height, int intensity,
+                   bool blend, bool part) {
+    const ScreenDraw draw{id,     sprite.look, x,     y,    width,
+                          height, intensity,   blend, part, screen.smooth};
+    frame.drawing.push_back(draw);
+    const size_t n = frame.drawing.size();
+    if (frame.repeating && n <= frame.shown.size() && frame.shown[n - 1] == draw) return;
+    frame.drawing.pop_back();
+    DrawPutOff();
+    frame.drawing.push_back(draw);
+    Perform(draw);
+}
+
+// Before anything changes what a sprite shows, the draws put off that show it are made
+// with it as it was (and all the others with them, to keep their order).
+void DrawPutOffShowing(SpriteId id) {
+    for (const ScreenDraw& draw : frame.drawing) {
+        if (draw.id == id) {
+            DrawPutOff();
+            return;
+        }
+    }
+}
+
+void Changing(SpriteId id, Sprite& sprite) {
+    DrawPutOffShowing(id);
+    Touch(sprite);
+}
+
 }  // namespace
 
 namespace internal {
 
 Picture* SpritePicture(SpriteId id) {
     Sprite* sprite = Find(id);
-    return sprite && !sprite->canvas ? &sprite->picture : nullptr;
+    if (!sprite || sprite->canvas) return nullptr;
+    // Its pixels may be drawn on from here, and SpriteChanged tells when they were.
+    DrawPutOffShowing(id);
+    return &sprite->picture;
 }
 
 void SpriteChanged(SpriteId id) {
-    if (Sprite* sprite = Find(id)) sprite->DropTexture();
+    if (Sprite* sprite = Find(id)) {
+        Changing(id, *sprite);
+        sprite->DropTexture();
+    }
+}
+
+bool FrameRepeatsShown(bool screenKeepsFrame) {
+    // Nothing drawn at all (a game away) leaves the screen's picture as it was.
+    const bool idle = frame.drawing.empty() && frame.whole;
+    const bool same = frame.repeating && frame.shownKnown && screenKeepsFrame &&
+                      (idle || frame.drawing.size() == frame.shown.size());
+    if (!same) {
+        DrawPutOff();
+        std::swap(frame.shown, frame.drawing);
+        frame.shownKnown = frame.whole;
+    }
+    frame.drawing.clear();
+    frame.repeating = true;
+    frame.whole = true;
+    sparedFrames += same && !idle;
+    return same;
+}
+
+void FrameOnLastFrame() {
+    DrawPutOff();
+    frame.repeating = false;
+    frame.whole = false;
+}
+
+void FrameDrawsForgotten() {
+    frame = FrameDraws{};
 }
 
 SpriteId StoreSprite(SpriteId id, Picture picture) {
@@ -121,7 +243,9 @@ SpriteId StoreSprite(SpriteId id, Picture picture) {
         return kNoSprite;
     }
     FreeSprite(slot);
-    sprites[slot].picture = std::move(picture);
+    Sprite& sprite = sprites[slot];
+    sprite.picture = std::move(picture);
+    Touch(sprite);
     return slot;
 }
 
@@ -135,6 +259,7 @@ void DestroyAllSprites() {
     for (auto& [id, sprite] : sprites)
         sprite.DropTexture();
     sprites.clear();
+    FrameDrawsForgotten();
     ++canvasGeneration;
 }
 
@@ -179,6 +304,7 @@ SpriteId CopySprite(SpriteId from, SpriteId to) {
 void FreeSprite(SpriteId id) {
     auto found = sprites.find(id);
     if (found == sprites.end()) return;
+    DrawPutOffShowing(id);
     if (found->second.canvas && drawingOnCanvas) EndCanvas();
     found->second.DropTexture();
     sprites.erase(found);
@@ -194,6 +320,7 @@ void ZoomSprite(SpriteId id, int width, int height) {
     int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
     int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
     if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
+    Changing(id, *sprite);
     sprite->zoomWidth = newWidth;
     sprite->zoomHeight = newHeight;
     sprite->DropTexture();
@@ -212,25 +339,36 @@ int SpriteHeight(SpriteId id) {
 void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || width <= 0 || height <= 0) return;
-    SDL_Texture* texture = TextureFor(*sprite);
-    if (!texture) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect area{x, y, width, height};
-    if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
-    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+    if (drawingOnCanvas) {
+        DrawPart({id, sprite->look, x, y, width, height, 255, false, true, screen.smooth});
+    } else {
+        ScreenDrawing(*sprite, id, x, y, width, height, 255, false, true);
+    }
 }
 
 void PrepareSprite(SpriteId id) {
     if (Sprite* sprite = Find(id)) TextureFor(*sprite);
 }
 
+namespace {
+void Display(SpriteId id, int x, int y, int intensity, bool blend) {
+    Sprite* sprite = Find(id);
+    if (!sprite || intensity <= 0) return;
+    if (drawingOnCanvas) {
+        Draw(id, x, y, intensity, blend);
+    } else {
+        ScreenDrawing(*sprite, id, x, y, sprite->Width(), sprite->Height(),
+                      std::min(intensity, 255), blend, false);
+    }
+}
+}  // namespace
+
 void DisplaySprite(SpriteId id, int x, int y) {
-    Draw(id, x, y, 255, false);
+    Display(id, x, y, 255, false);
 }
 
 void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
-    Draw(id, x, y, intensity, true);
+    Display(id, x, y, intensity, true);
 }
 
 SpriteId CreateCanvas(SpriteId id, int width, int height) {
@@ -244,6 +382,7 @@ SpriteId CreateCanvas(SpriteId id, int width, int height) {
                                              SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return kNoSprite;
     Sprite& sprite = sprites[slot];
+    Touch(sprite);
     sprite.canvas = true;
     sprite.opaque = true;
     sprite.texture = texture;
@@ -255,6 +394,9 @@ SpriteId CreateCanvas(SpriteId id, int width, int height) {
 bool BeginCanvasArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->canvas || !sprite->texture || drawingOnCanvas) return false;
+    // Everything put off is made first: from here drawing goes into the canvas.
+    DrawPutOff();
+    Touch(*sprite);
     if (SDL_SetRenderTarget(screen.renderer, sprite->texture) != 0) return false;
     drawingOnCanvas = true;
     // Every composition starts from black, as every frame on the screen does.
@@ -287,6 +429,7 @@ int CanvasGeneration() {
 
 SpriteId GrabScreen(SpriteId id) {
     if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
+    DrawPutOff();
     internal::PrepareBackBuffer(false);
     // Read at the renderer's own size, which differs only on a display that showed the
     // game's screen scaled.
@@ -337,6 +480,10 @@ uint32_t SpritePixel(SpriteId id, int x, int y) {
 namespace testing {
 int SpriteCount() {
     return static_cast<int>(sprites.size());
+}
+
+int SparedFrames() {
+    return sparedFrames;
 }
 
 uint64_t ShownFrameHash() {

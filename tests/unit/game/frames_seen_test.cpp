@@ -107,9 +107,16 @@ TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
     headless::StartGame(std::string("frames-seen-") + GetParam().name,
                         Prefs(GetParam().resolution));
+    const int spared = platform::testing::SparedFrames();
     const std::vector<Stretch> shown = FramesShown();
     platform::Shutdown();
     EXPECT_EQ(shown, GetParam().expected) << Listing(shown);
+    // Of each stretch of frames that look the same only the first was drawn, and the last
+    // of the logo's and of the intro's, whose ends let go of pictures they show.
+    int repeats = 0;
+    for (const Stretch& s : shown)
+        repeats += s.frames - 1;
+    EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FramesSeen, ::testing::ValuesIn(kSizes),

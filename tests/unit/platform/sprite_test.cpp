@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "test_pictures.h"
 
 namespace {
@@ -309,6 +310,89 @@ TEST_F(Screen, CanvasShowsTheVeryPixelsOfDrawingEachSprite) {
     EXPECT_EQ(platform::SpriteWidth(60), kWidth);
     EXPECT_FALSE(platform::StartDrawing(60));
     EXPECT_FALSE(platform::SaveSpriteAsBmp(60, platform::TempDir() + "canvas.bmp"));
+}
+
+// Two frames in a row: the second is spared only where it would show the very pixels the
+// first shows; whatever it is spared or not, the screen then shows what it draws.
+struct RepeatCase {
+    const char* name;
+    void (*between)();  // what happens to the sprites between the two frames
+    bool moved;         // the second frame draws sprite 1 one pixel further right
+    bool fainter;       // ... at a lower intensity
+    bool spared;
+};
+
+const RepeatCase kRepeatCases[] = {
+    {"nothing changes", [] {}, false, false, true},
+    {"the sprite moves", [] {}, true, false, false},
+    {"the sprite fades", [] {}, false, true, false},
+    {"text or pictures drawn onto it",
+     [] {
+         ASSERT_TRUE(platform::StartDrawing(1));
+         platform::DrawSpriteOnto(2, 3, 3);
+         platform::StopDrawing();
+     },
+     false, false, false},
+    {"zoomed", [] { platform::ZoomSprite(1, 30, 20); }, false, false, false},
+    {"a new picture under its number", [] { platform::CopySprite(2, 1); }, false, false, false},
+    {"a sprite not shown is drawn on",
+     [] {
+         ASSERT_TRUE(platform::StartDrawing(3));
+         platform::DrawSpriteOnto(2, 3, 3);
+         platform::StopDrawing();
+     },
+     false, false, true},
+};
+
+TEST_F(Screen, AFrameThatRepeatsTheOneShownIsNotDrawnAgain) {
+    for (const RepeatCase& c : kRepeatCases) {
+        SCOPED_TRACE(c.name);
+        Make(1, Filled(40, 30, 0xC0336699u));
+        Make(2, Filled(12, 12, 0xFF00FF00u));
+        Make(3, Filled(kWidth, kHeight, kWhite));
+        Make(4, Filled(kWidth, kHeight, kRed));
+        auto drawFrame = [&](bool second) {
+            platform::DisplaySprite(4, 0, 0);
+            platform::DisplayTransparentSprite(1, 10 + (second && c.moved), 10,
+                                               second && c.fainter ? 200 : 255);
+            platform::DisplayTransparentSprite(2, 60, 40);
+            platform::FlipBuffers();
+        };
+        drawFrame(false);
+        c.between();
+        const int spared = platform::testing::SparedFrames();
+        drawFrame(true);
+        EXPECT_EQ(platform::testing::SparedFrames() - spared, c.spared ? 1 : 0);
+        const uint64_t shown = platform::testing::ShownFrameHash();
+        // The same frame after one that shares nothing with it, so drawn whole.
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        drawFrame(true);
+        EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    }
+}
+
+TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
+    Make(1, Filled(40, 30, 0xC0336699u));
+    for (int i = 0; i < 2; ++i) {
+        platform::DisplaySprite(1, 10, 10);
+        platform::FlipBuffers();
+    }
+    const int spared = platform::testing::SparedFrames();
+    // A frame drawn on the last one leaves the screen's picture unknown to the next.
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::SparedFrames(), spared);
+    // A new screen knows nothing of what the old one showed.
+    platform::CloseScreen();
+    ASSERT_TRUE(platform::OpenWindowedScreen());
+    Make(1, Filled(40, 30, 0xC0336699u));
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::SparedFrames(), spared);
 }
 
 TEST_F(Screen, ClosingTheScreenLosesCanvases) {
