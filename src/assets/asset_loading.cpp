@@ -1,5 +1,5 @@
-// Asset loading: each asset passes through one zero-filled buffer of fixed capacity,
-// freed as soon as the asset has become a sprite, a sound or a file.
+// Asset loading: each asset passes through one buffer of fixed capacity, freed as soon
+// as the asset has become a sprite, a sound or a file.
 #include "assets/asset_loading.h"
 
 #include <cmath>
@@ -26,7 +26,8 @@ struct Buffer {
 
 Buffer NewBuffer(size_t capacity) {
     Buffer b;
-    b.bytes.reset(new (std::nothrow) unsigned char[capacity]());
+    // Not cleared: only the pages the asset fills are ever touched.
+    b.bytes.reset(new (std::nothrow) unsigned char[capacity]);
     b.capacity = b.bytes ? capacity : 0;
     return b;
 }
@@ -60,12 +61,9 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
         h = static_cast<int>(std::nearbyint(height));
         platform::ResizeImage(image, sw, h);
     }
-    if (platform::CreateSprite(sprite, sw, h) != platform::kNoSprite &&
-        platform::StartDrawing(sprite)) {
-        platform::DrawImage(image, 0, 0);
-        platform::StopDrawing();
-    }
-    platform::FreeImage(image);
+    // Only ever shown whole: the screen's copy is all that is kept.
+    platform::CreateSpriteFromImage(sprite, image);
+    platform::ReleaseSpritePixels(sprite);
     LogResult("Load asset (" + name + "):", true);
     return true;
 }

@@ -57,6 +57,8 @@ SpriteId StoreSprite(SpriteId id, Picture picture);
 
 // The pixels of an off-screen image; null for none.
 const Picture* ImagePicture(ImageId image);
+// Moves an image's pixels out; the image is gone. False for no such image.
+bool TakeImagePicture(ImageId image, Picture& out);
 
 // The screen and the window it lives in.
 struct ScreenData {

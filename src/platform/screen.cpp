@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cmath>
@@ -64,12 +65,19 @@ std::string CurrentGlRenderer() {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Without a GPU's device node OpenGL could only be a CPU rasteriser: asking would make a
+// GL context only to throw it away, and leave its libraries and threads behind.
+bool HasGpuDevice() {
+    struct stat node;
+    return stat("/dev/dri", &node) == 0;
+}
+
 // The accelerated renderer on a machine with a real GPU; the software renderer writing
 // straight to the window (no OpenGL in between) under Xvfb, on CPU-only GL or headless.
 SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool userChose = chosen && chosen[0];
-    if (!internal::HeadlessVideo()) {
+    if (!internal::HeadlessVideo() && (userChose || HasGpuDevice())) {
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, userChose ? 0 : SDL_RENDERER_ACCELERATED);
         if (renderer) {

@@ -27,9 +27,10 @@ struct Sprite {
     int zoomHeight = -1;
     SDL_Texture* texture = nullptr;
     bool textureSmooth = true;
-    bool opaque = false;  // every pixel of the texture is fully opaque
-    bool canvas = false;  // the texture is a render target and holds the only pixels
-    uint64_t look = 0;    // changes whenever what drawing the sprite shows may change
+    bool opaque = false;    // every pixel of the texture is fully opaque
+    bool released = false;  // only the texture is kept; `picture` holds just the size
+    bool canvas = false;    // the texture is a render target and holds the only pixels
+    uint64_t look = 0;      // changes whenever what drawing the sprite shows may change
 
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
@@ -90,7 +91,7 @@ bool SizeAllowed(int width, int height) {
 }
 
 SDL_Texture* TextureFor(Sprite& sprite) {
-    if (sprite.canvas) return sprite.texture;
+    if (sprite.canvas || sprite.released) return sprite.texture;
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
@@ -195,7 +196,7 @@ namespace internal {
 
 Picture* SpritePicture(SpriteId id) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas) return nullptr;
+    if (!sprite || sprite->canvas || sprite->released) return nullptr;
     // Its pixels may be drawn on from here, and SpriteChanged tells when they were.
     DrawPutOffShowing(id);
     return &sprite->picture;
@@ -275,6 +276,18 @@ SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
     return internal::StoreSprite(id, std::move(picture));
 }
 
+SpriteId CreateSpriteFromImage(SpriteId id, ImageId image) {
+    Picture picture;
+    if (!internal::TakeImagePicture(image, picture)) {
+        if (id >= 0) FreeSprite(id);  // left empty, as after any failed creation
+        return kNoSprite;
+    }
+    // Drawn over transparency, a fully transparent pixel keeps no colour.
+    for (uint32_t& pixel : picture.pixels)
+        if ((pixel >> 24) == 0) pixel = 0;
+    return internal::StoreSprite(id, std::move(picture));
+}
+
 SpriteId CreateSprite(SpriteId id, int width, int height) {
     if (!SizeAllowed(width, height)) {
         if (id >= 0) FreeSprite(id);  // left empty, as after any failed creation
@@ -289,7 +302,7 @@ SpriteId CreateSprite(SpriteId id, int width, int height) {
 
 SpriteId CopySprite(SpriteId from, SpriteId to) {
     Sprite* source = Find(from);
-    if (!source || source->canvas) return kNoSprite;
+    if (!source || source->canvas || source->released) return kNoSprite;
     if (from == to) return to;
     Picture copy = source->picture;
     int zoomWidth = source->zoomWidth, zoomHeight = source->zoomHeight;
@@ -316,7 +329,7 @@ bool SpriteExists(SpriteId id) {
 
 void ZoomSprite(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas) return;
+    if (!sprite || sprite->canvas || sprite->released) return;
     int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
     int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
     if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
@@ -348,6 +361,13 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
 
 void PrepareSprite(SpriteId id) {
     if (Sprite* sprite = Find(id)) TextureFor(*sprite);
+}
+
+void ReleaseSpritePixels(SpriteId id) {
+    Sprite* sprite = Find(id);
+    if (!sprite || sprite->canvas || sprite->released || !TextureFor(*sprite)) return;
+    sprite->released = true;
+    sprite->picture.pixels = {};
 }
 
 namespace {
@@ -452,7 +472,7 @@ SpriteId GrabScreen(SpriteId id) {
 
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || path.empty()) return false;
+    if (!sprite || sprite->canvas || sprite->released || path.empty()) return false;
     SDL_Surface* view = internal::SurfaceView(sprite->picture);
     if (!view) return false;
     // Opaque pictures (screenshots) go out as plain 24-bit files every viewer reads.
@@ -471,8 +491,8 @@ bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
 
 uint32_t SpritePixel(SpriteId id, int x, int y) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || x < 0 || y < 0 || x >= sprite->picture.width ||
-        y >= sprite->picture.height)
+    if (!sprite || sprite->canvas || sprite->released || x < 0 || y < 0 ||
+        x >= sprite->picture.width || y >= sprite->picture.height)
         return 0;
     return sprite->picture.Row(y)[x];
 }

@@ -14,6 +14,9 @@ namespace platform {
 SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size);
 SpriteId CreateSprite(SpriteId id, int width, int height);  // fully transparent
 SpriteId CopySprite(SpriteId from, SpriteId to);            // pixels, alpha and zoom
+// The pixels of an off-screen image become the sprite's, as drawing the image onto a
+// transparent sprite of its size would leave them; the image is gone.
+SpriteId CreateSpriteFromImage(SpriteId id, ImageId image);
 void FreeSprite(SpriteId id);
 bool SpriteExists(SpriteId id);
 
@@ -29,6 +32,9 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
 void PrepareSprite(SpriteId id);
+// Prepares the sprite and lets go of its natural pixels, for a picture that is only ever
+// shown as it is: it can still be drawn, but no longer drawn on, copied, zoomed or read.
+void ReleaseSpritePixels(SpriteId id);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with
 // per-pixel alpha scaled by intensity 0..255. A missing sprite draws nothing.

@@ -265,6 +265,46 @@ TEST_F(Screen, OffscreenImageResizesAndDrawsOntoASprite) {
     EXPECT_EQ(platform::ImageWidth(image), 0);
 }
 
+// A screen picture skips the transparent sprite it used to be drawn onto, and then keeps
+// only what the screen shows of it.
+TEST_F(Screen, AnImageMadeASpriteLooksAsDrawnOntoOneAndCanLetGoOfItsPixels) {
+    Pixels varied = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            varied.argb[y * kWidth + x] =
+                static_cast<uint32_t>((x * 7) % 256) << 24 | (x * 3) << 16 | (y * 2) << 8 | 0x5Au;
+    const std::string png = MakePng(varied);
+    const platform::ImageId drawn = platform::DecodePngImage(png.data(), png.size());
+    const platform::ImageId moved = platform::DecodePngImage(png.data(), png.size());
+    ASSERT_EQ(platform::CreateSprite(1, kWidth, kHeight), 1);
+    ASSERT_TRUE(platform::StartDrawing(1));
+    platform::DrawImage(drawn, 0, 0);
+    platform::StopDrawing();
+    platform::FreeImage(drawn);
+    ASSERT_EQ(platform::CreateSpriteFromImage(2, moved), 2);
+    EXPECT_EQ(platform::ImageWidth(moved), 0);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += platform::SpritePixel(1, x, y) != platform::SpritePixel(2, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(platform::CreateSpriteFromImage(3, moved), platform::kNoSprite);
+
+    Background(kRed);
+    platform::DisplayTransparentSprite(1, 0, 0);
+    const Pixels direct = Grab();
+    platform::FlipBuffers();
+    platform::ReleaseSpritePixels(2);
+    Background(kRed);
+    platform::DisplayTransparentSprite(2, 0, 0);
+    EXPECT_EQ(Grab().argb, direct.argb);
+    EXPECT_EQ(platform::SpriteWidth(2), kWidth);
+    EXPECT_FALSE(platform::StartDrawing(2));
+    EXPECT_EQ(platform::CopySprite(2, 3), platform::kNoSprite);
+    platform::ZoomSprite(2, 10, 10);
+    EXPECT_EQ(platform::SpriteWidth(2), kWidth);
+}
+
 }  // namespace
 
 namespace {
