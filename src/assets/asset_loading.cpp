@@ -188,23 +188,24 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
                                                          static_cast<size_t>(size));
         LogResult("Load asset (temps):", true);
         platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
-        // Scaled now, not in the frame where the face is first turned.
-        platform::PrepareSprite(FaceTable[n - 1]);
+        // Scaled now, not in the frame where the face is first turned; only the card-sized
+        // picture is kept.
+        platform::ReleaseSpritePixels(FaceTable[n - 1]);
     }
 
     if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
-    platform::PrepareSprite(kSpriteCardBack);
+    platform::ReleaseSpritePixels(kSpriteCardBack);
     if (!LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
-    platform::PrepareSprite(kSpriteCardShadow);
+    platform::ReleaseSpritePixels(kSpriteCardShadow);
     if (!LoadPlainPicture(pack, "focus.png", kSpriteFocus, kPictureCapacity, failed)) return false;
     platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
     const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
     platform::ZoomSprite(kSpriteCardFocus, ring, ring);
-    platform::PrepareSprite(kSpriteCardFocus);
+    platform::ReleaseSpritePixels(kSpriteCardFocus);
     if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
                           failed) ||
         !LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity,
