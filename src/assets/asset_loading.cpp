@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "assets/data_pack.h"
@@ -44,12 +45,13 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
 }
 
 // The picture is as wide as the screen; its height keeps the picture's own aspect.
+// `logged` false loads it without its lines in the run log, which then come in its turn.
 bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
-                       const char* familyLine, int sw, std::string& failed) {
+                       const char* familyLine, int sw, std::string& failed, bool logged = true) {
     const std::string name = logName;
     Buffer buffer = NewBuffer(kScreenPictureCapacity);
     if (!buffer.bytes) return Fail(failed, "memory - " + name);
-    LogLine("AspectRatio:", familyLine);
+    if (logged) LogLine("AspectRatio:", familyLine);
     int64_t size = file ? Extract(pack, buffer, file) : -1;
     if (size < 0) return Fail(failed, file ? file : "image - " + name);
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
@@ -64,7 +66,7 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
     // Only ever shown whole: the screen's copy is all that is kept.
     platform::CreateSpriteFromImage(sprite, image);
     platform::ReleaseSpritePixels(sprite);
-    LogResult("Load asset (" + name + "):", true);
+    if (logged) LogResult("Load asset (" + name + "):", true);
     return true;
 }
 
@@ -137,16 +139,60 @@ bool LoadFontAndSounds(std::string& failed) {
     return true;
 }
 
-bool LoadPictures(const ScreenShape& shape, std::string& failed) {
-    DataPack pack;
-    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "");
+bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {
+    if (loading.pack.Version == 0 && !DataPackOpen(loading.pack, DataPackPath()))
+        return Fail(failed, "");
+    const ScreenShape& shape = loading.shape;
+    if (!LoadScreenPicture(loading.pack, kSpriteStudioLogo, shape.family.studioLogo, "kup",
+                           shape.family.logLine, shape.width, failed, false))
+        return false;
+    loading.studioLogoLoaded = true;
+    return true;
+}
+
+namespace {
+
+struct PanelPicture {
+    const char* file;
+    SpriteId templateSprite;
+};
+// Help and credits share a picture, so do the in-game menu and the result panel;
+// each panel still gets a template of its own.
+constexpr PanelPicture kPanels[] = {
+    {"credits.png", kSpriteCreditsTemplate},   {"credits.png", kSpriteHelpTemplate},
+    {"quit.png", kSpriteQuitTemplate},         {"mainmenu.png", kSpriteMainMenuTemplate},
+    {"ingamemenu.png", kSpriteResultTemplate}, {"ingamemenu.png", kSpriteGameMenuTemplate},
+    {"settings.png", kSpriteSettingsTemplate},
+};
+constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
+
+// Steps of the loading, in order: the screen pictures and small ones, each panel, each
+// card face, then the card pictures and strips.
+constexpr int kFirstPanelStep = 2;
+constexpr int kFirstFaceStep = kFirstPanelStep + kPanelCount;
+constexpr int kLastStep = kFirstFaceStep + kFaceCount;
+
+bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
     const PictureFamily& family = shape.family;
     if (!LoadScreenPicture(pack, kSpriteTitle, family.title, "title", family.logLine, shape.width,
                            failed))
         return false;
-    if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
-                           shape.width, failed))
+    if (loading.studioLogoLoaded) {
+        LogLine("AspectRatio:", family.logLine);
+        LogResult("Load asset (kup):", true);
+    } else if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
+                                  shape.width, failed)) {
         return false;
+    }
+    return true;
+}
+
+bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
+    const PictureFamily& family = shape.family;
     if (!LoadScreenPicture(pack, kSpriteBoardBackground, family.background, "background",
                            family.logLine, shape.width, failed)) {
         return false;
@@ -158,41 +204,38 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         return false;
     }
     ZoomLogo(shape.width);
-    struct PanelPicture {
-        const char* file;
-        SpriteId templateSprite;
-    };
-    // Help and credits share a picture, so do the in-game menu and the result panel;
-    // each panel still gets a template of its own.
-    static constexpr PanelPicture kPanels[] = {
-        {"credits.png", kSpriteCreditsTemplate},   {"credits.png", kSpriteHelpTemplate},
-        {"quit.png", kSpriteQuitTemplate},         {"mainmenu.png", kSpriteMainMenuTemplate},
-        {"ingamemenu.png", kSpriteResultTemplate}, {"ingamemenu.png", kSpriteGameMenuTemplate},
-        {"settings.png", kSpriteSettingsTemplate},
-    };
-    for (const PanelPicture& p : kPanels) {
-        if (!LoadPlainPicture(pack, p.file, p.templateSprite, kPictureCapacity, failed))
-            return false;
-        platform::CopySprite(p.templateSprite, p.templateSprite - 1);
-    }
+    return true;
+}
 
-    for (int n = 1; n <= kFaceCount; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tile%02d.png", n);
-        Buffer buffer = NewBuffer(kPictureCapacity);
-        FaceTable[n - 1] = platform::kNoSprite;
-        if (!buffer.bytes) continue;
-        int64_t size = Extract(pack, buffer, name);
-        if (size < 0) return Fail(failed, "temps");
-        FaceTable[n - 1] = platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
-                                                         static_cast<size_t>(size));
-        LogResult("Load asset (temps):", true);
-        platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
-        // Scaled now, not in the frame where the face is first turned; only the card-sized
-        // picture is kept.
-        platform::ReleaseSpritePixels(FaceTable[n - 1]);
-    }
+bool LoadPanel(PictureLoading& loading, const PanelPicture& p, std::string& failed) {
+    if (!LoadPlainPicture(loading.pack, p.file, p.templateSprite, kPictureCapacity, failed))
+        return false;
+    platform::CopySprite(p.templateSprite, p.templateSprite - 1);
+    return true;
+}
 
+bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
+    const ScreenShape& shape = loading.shape;
+    char name[16];
+    std::snprintf(name, sizeof name, "tile%02d.png", n);
+    Buffer buffer = NewBuffer(kPictureCapacity);
+    FaceTable[n - 1] = platform::kNoSprite;
+    if (!buffer.bytes) return true;
+    int64_t size = Extract(loading.pack, buffer, name);
+    if (size < 0) return Fail(failed, "temps");
+    FaceTable[n - 1] = platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
+                                                     static_cast<size_t>(size));
+    LogResult("Load asset (temps):", true);
+    platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
+    // Scaled now, not in the frame where the face is first turned; only the card-sized
+    // picture is kept.
+    platform::ReleaseSpritePixels(FaceTable[n - 1]);
+    return true;
+}
+
+bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
     if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
@@ -213,9 +256,35 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         return false;
     }
     DataPackClose(pack);
-
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
     platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
+    return true;
+}
+
+}  // namespace
+
+bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
+    if (PicturesLoaded(loading)) return true;
+    if (loading.step == 0 && loading.pack.Version == 0 &&
+        !DataPackOpen(loading.pack, DataPackPath()))
+        return Fail(failed, "");
+    const int step = loading.step++;
+    if (step == 0) return LoadScreenPictures(loading, failed);
+    if (step == 1) return LoadBackgroundAndLogo(loading, failed);
+    if (step < kFirstFaceStep) return LoadPanel(loading, kPanels[step - kFirstPanelStep], failed);
+    if (step < kLastStep) return LoadFace(loading, step - kFirstFaceStep + 1, failed);
+    return LoadCardsAndStrips(loading, failed);
+}
+
+bool PicturesLoaded(const PictureLoading& loading) {
+    return loading.step > kLastStep;
+}
+
+bool LoadPictures(const ScreenShape& shape, std::string& failed) {
+    PictureLoading loading;
+    loading.shape = shape;
+    while (!PicturesLoaded(loading))
+        if (!LoadNextPictures(loading, failed)) return false;
     return true;
 }
 

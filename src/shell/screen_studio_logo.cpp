@@ -2,6 +2,7 @@
 #include "assets/sprite_numbers.h"
 #include "platform/sprite.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -13,7 +14,11 @@ void DrawStudioLogo() {
 
 Action UpdateStudioLogo() {
     Shell.IntroCounter += 1;
-    return Shell.IntroCounter > kStudioLogoFrames ? Action::LogoShown : Action::None;
+    const bool ends = Shell.IntroCounter > kStudioLogoFrames;
+    // What the game shows next loads while the logo shows, from its second frame on so
+    // that the first is on screen at once; all of it by the logo's end.
+    if (Shell.IntroCounter > 1 || ends) ContinueFillingGameScreen(ends);
+    return ends ? Action::LogoShown : Action::None;
 }
 
 }  // namespace

@@ -90,12 +90,30 @@ void FillGameScreen() {
     FinishScreen();
 }
 
+void StartFillingGameScreen() {
+    std::string failed;
+    if (!Display.ScreenOpened) FatalScreenError();
+    if (!BeginFillScreen(true, failed)) FatalAssetError(failed);
+    ShowFilledScreen();
+}
+
+void ContinueFillingGameScreen(bool whole) {
+    if (ScreenFilled()) return;
+    std::string failed;
+    do {
+        if (!FillScreenStep(failed)) FatalAssetError(failed);
+    } while (whole && !ScreenFilled());
+    if (!ScreenFilled()) return;
+    BuildAllPanels();
+    LogBoardPlacement();
+}
+
 void Startup(int argc, char** argv) {
-    PrepareGame(argc, argv, platform::ProgramDir());
+    PrepareGame(argc, argv, platform::ProgramDir(), true);
     RunFrameLoop();
 }
 
-void PrepareGame(int argc, char** argv, const std::string& gameDir) {
+void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioLogoFirst) {
     // Numbers are always written with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     ResetGlobalState();
@@ -112,6 +130,10 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     std::string failed;
     if (!LoadFontAndSounds(failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
-    FillGameScreen();
+    if (studioLogoFirst) {
+        StartFillingGameScreen();
+    } else {
+        FillGameScreen();
+    }
     if (Settings.Music) StartMusic();
 }

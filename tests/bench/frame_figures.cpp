@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     char name[] = "tandrel";
     char* args[] = {name, nullptr};
     const double start = Micros(CLOCK_MONOTONIC);
-    PrepareGame(1, args, gameDir);
+    PrepareGame(1, args, gameDir, true);
     platform::SetFrameRate(0);
 
     // Every frame from the studio logo to the main menu, by what it shows; the first pass

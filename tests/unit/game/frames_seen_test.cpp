@@ -105,8 +105,8 @@ class FramesSeen : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
-    headless::StartGame(std::string("frames-seen-") + GetParam().name,
-                        Prefs(GetParam().resolution));
+    headless::StartGame(std::string("frames-seen-") + GetParam().name, Prefs(GetParam().resolution),
+                        true);
     const int spared = platform::testing::SparedFrames();
     const std::vector<Stretch> shown = FramesShown();
     platform::Shutdown();
@@ -146,7 +146,7 @@ TEST(RunLogOfAStart, KeepsItsLinesInTheirOrder) {
     char name[] = "tandrel";
     char log[] = "/LOG";
     char* argv[] = {name, log, nullptr};
-    PrepareGame(2, argv, std::string(TANDREL_CONTENT_DIR) + "/");
+    PrepareGame(2, argv, std::string(TANDREL_CONTENT_DIR) + "/", true);
     platform::SetFrameRate(0);
     headless::ReachMainMenu();
     const std::string path = Paths.SaveTo + "Log " + RunLog.StartStamp + ".log";
