@@ -71,6 +71,7 @@ SpriteId MakeRowStrip(SpriteId id, const char* labelKey, const std::string& valu
         platform::StopDrawing();
     }
     platform::ZoomSprite(id, stripWidth, stripHeight);
+    platform::ReleaseSpritePixels(id);
     return id;
 }
 
