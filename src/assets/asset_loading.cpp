@@ -204,6 +204,8 @@ bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
         return false;
     }
     ZoomLogo(shape.width);
+    // Drawn at this size from the intro's first frame on.
+    platform::PrepareSprite(kSpriteGameLogo);
     return true;
 }
 

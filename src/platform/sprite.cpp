@@ -31,12 +31,24 @@ struct Sprite {
     bool released = false;  // only the texture is kept; `picture` holds just the size
     bool canvas = false;    // the texture is a render target and holds the only pixels
     uint64_t look = 0;      // changes whenever what drawing the sprite shows may change
+    // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
+    struct Ahead {
+        int width, height;
+        bool smooth, opaque;
+        SDL_Texture* texture;
+    };
+    std::vector<Ahead> ahead;
 
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
     void DropTexture() {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
+    }
+    void DropAhead() {
+        for (const Ahead& a : ahead)
+            SDL_DestroyTexture(a.texture);
+        ahead.clear();
     }
 };
 
@@ -90,24 +102,39 @@ bool SizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
+// The picture at width x height made into a texture; null when the screen cannot.
+SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque) {
+    Picture scaled;
+    const Picture* pixels = &sprite.picture;
+    if (width != sprite.picture.width || height != sprite.picture.height) {
+        scaled = internal::Resample(sprite.picture, width, height, screen.smooth);
+        pixels = &scaled;
+    }
+    opaque = internal::IsOpaque(*pixels);
+    // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
+    Uint32 format = opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
+                                             pixels->width, pixels->height);
+    if (texture) SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
+    return texture;
+}
+
 SDL_Texture* TextureFor(Sprite& sprite) {
     if (sprite.canvas || sprite.released) return sprite.texture;
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
-    Picture scaled;
-    const Picture* pixels = &sprite.picture;
-    if (sprite.Width() != sprite.picture.width || sprite.Height() != sprite.picture.height) {
-        scaled = internal::Resample(sprite.picture, sprite.Width(), sprite.Height(), screen.smooth);
-        pixels = &scaled;
+    for (auto a = sprite.ahead.begin(); a != sprite.ahead.end(); ++a) {
+        if (a->width == sprite.Width() && a->height == sprite.Height() &&
+            a->smooth == screen.smooth) {
+            sprite.texture = a->texture;
+            sprite.opaque = a->opaque;
+            sprite.textureSmooth = a->smooth;
+            sprite.ahead.erase(a);
+            return sprite.texture;
+        }
     }
-    sprite.opaque = internal::IsOpaque(*pixels);
-    // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
-    Uint32 format = sprite.opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    sprite.texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
-                                       pixels->width, pixels->height);
-    if (!sprite.texture) return nullptr;
-    SDL_UpdateTexture(sprite.texture, nullptr, pixels->pixels.data(), pixels->width * 4);
+    sprite.texture = MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque);
     sprite.textureSmooth = screen.smooth;
     return sprite.texture;
 }
@@ -206,6 +233,7 @@ void SpriteChanged(SpriteId id) {
     if (Sprite* sprite = Find(id)) {
         Changing(id, *sprite);
         sprite->DropTexture();
+        sprite->DropAhead();
     }
 }
 
@@ -257,8 +285,10 @@ void CanvasesLost() {
 void DestroyAllSprites() {
     if (drawingOnCanvas && screen.renderer) SDL_SetRenderTarget(screen.renderer, nullptr);
     drawingOnCanvas = false;
-    for (auto& [id, sprite] : sprites)
+    for (auto& [id, sprite] : sprites) {
         sprite.DropTexture();
+        sprite.DropAhead();
+    }
     sprites.clear();
     FrameDrawsForgotten();
     ++canvasGeneration;
@@ -320,6 +350,7 @@ void FreeSprite(SpriteId id) {
     DrawPutOffShowing(id);
     if (found->second.canvas && drawingOnCanvas) EndCanvas();
     found->second.DropTexture();
+    found->second.DropAhead();
     sprites.erase(found);
 }
 
@@ -349,6 +380,16 @@ int SpriteHeight(SpriteId id) {
     return sprite ? sprite->Height() : 0;
 }
 
+int SpriteNaturalWidth(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite && !sprite->canvas ? sprite->picture.width : 0;
+}
+
+int SpriteNaturalHeight(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite && !sprite->canvas ? sprite->picture.height : 0;
+}
+
 void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || width <= 0 || height <= 0) return;
@@ -361,6 +402,18 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
 
 void PrepareSprite(SpriteId id) {
     if (Sprite* sprite = Find(id)) TextureFor(*sprite);
+}
+
+void PrepareSpriteSize(SpriteId id, int width, int height) {
+    Sprite* sprite = Find(id);
+    if (!sprite || sprite->canvas || sprite->released || !screen.renderer ||
+        !SizeAllowed(width, height))
+        return;
+    for (const Sprite::Ahead& a : sprite->ahead)
+        if (a.width == width && a.height == height && a.smooth == screen.smooth) return;
+    bool opaque = false;
+    if (SDL_Texture* texture = MakeTexture(*sprite, width, height, opaque))
+        sprite->ahead.push_back({width, height, screen.smooth, opaque, texture});
 }
 
 void ReleaseSpritePixels(SpriteId id) {

@@ -24,6 +24,8 @@ bool SpriteExists(SpriteId id);
 void ZoomSprite(SpriteId id, int width, int height);
 int SpriteWidth(SpriteId id);  // current (zoomed) size; 0 for no sprite
 int SpriteHeight(SpriteId id);
+int SpriteNaturalWidth(SpriteId id);  // the picture's own size; 0 for no sprite
+int SpriteNaturalHeight(SpriteId id);
 
 // Draws, opaque, only the part of a screen-sized sprite that covers the given screen
 // rectangle (a canvas put back where something changed).
@@ -32,6 +34,9 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
 void PrepareSprite(SpriteId id);
+// Makes ahead the picture for a size the sprite will be zoomed to: the frame that zooms
+// it there then costs no more than others. Kept until that zoom, or a change of pixels.
+void PrepareSpriteSize(SpriteId id, int width, int height);
 // Prepares the sprite and lets go of its natural pixels, for a picture that is only ever
 // shown as it is: it can still be drawn, but no longer drawn on, copied, zoomed or read.
 void ReleaseSpritePixels(SpriteId id);

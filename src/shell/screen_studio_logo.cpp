@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int kStudioLogoFrames = 100;  // the logo shows until the counter passes this
+// The intro's logo sizes are made in the frames after this one, once all is loaded.
+constexpr int kIntroSizesAfter = 70;
 
 void DrawStudioLogo() {
     platform::DisplaySprite(kSpriteStudioLogo, 0, 0);
@@ -16,8 +18,10 @@ Action UpdateStudioLogo() {
     Shell.IntroCounter += 1;
     const bool ends = Shell.IntroCounter > kStudioLogoFrames;
     // What the game shows next loads while the logo shows, from its second frame on so
-    // that the first is on screen at once; all of it by the logo's end.
-    if (Shell.IntroCounter > 1 || ends) ContinueFillingGameScreen(ends);
+    // that the first is on screen at once; all of it by the logo's end. Then the intro's
+    // shrinking logo is made ahead, a size a frame.
+    if ((Shell.IntroCounter > 1 || ends) && ContinueFillingGameScreen(ends))
+        PrepareIntroLogoSize(Shell.IntroCounter - kIntroSizesAfter);
     return ends ? Action::LogoShown : Action::None;
 }
 

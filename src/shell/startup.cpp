@@ -97,15 +97,16 @@ void StartFillingGameScreen() {
     ShowFilledScreen();
 }
 
-void ContinueFillingGameScreen(bool whole) {
-    if (ScreenFilled()) return;
+bool ContinueFillingGameScreen(bool whole) {
+    if (ScreenFilled()) return true;
     std::string failed;
     do {
         if (!FillScreenStep(failed)) FatalAssetError(failed);
     } while (whole && !ScreenFilled());
-    if (!ScreenFilled()) return;
+    if (!ScreenFilled()) return false;
     BuildAllPanels();
     LogBoardPlacement();
+    return false;
 }
 
 void Startup(int argc, char** argv) {

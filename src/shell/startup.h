@@ -15,6 +15,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
 // screen that did not open or an asset that cannot be had ends the game.
 void FillGameScreen();
 // The same in parts: the studio logo alone and the screen shown, then the next part of
-// the rest at each call (all of it with `whole`), the panels built after the last.
+// the rest at each call (all of it with `whole`), the panels built after the last; true
+// once a call finds nothing left to do.
 void StartFillingGameScreen();
-void ContinueFillingGameScreen(bool whole);
+bool ContinueFillingGameScreen(bool whole);

@@ -108,7 +108,7 @@ start_figures() (
         pid=$!
         E2E_PIDS+=("$pid")
         sleep 5
-        "$bin/tandrel-bare-frame" --idle 6 &
+        "$bin/tandrel-bare-frame" --idle 6 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
         sleep 1
         t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)

@@ -435,6 +435,40 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
     EXPECT_EQ(platform::testing::SparedFrames(), spared);
 }
 
+// A size made ahead shows what zooming there on the spot shows, also after the sprite was
+// drawn on in between (which the size made ahead must not outlive).
+TEST_F(Screen, ASizeMadeAheadLooksAsTheZoomMadeOnTheSpot) {
+    Pixels varied = Filled(90, 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x)
+            varied.argb[y * 90 + x] = static_cast<uint32_t>(255 - x) << 24 | (x * 2) << 16 |
+                                      (y * 4) << 8 | ((x * y) & 0xFF);
+    for (bool drawnOn : {false, true}) {
+        SCOPED_TRACE(drawnOn ? "drawn on after" : "as made");
+        Make(1, varied);
+        Make(2, varied);
+        Make(3, Filled(8, 8, 0xFF0000FFu));
+        platform::PrepareSpriteSize(1, 41, 27);
+        if (drawnOn) {
+            for (platform::SpriteId id : {1, 2}) {
+                ASSERT_TRUE(platform::StartDrawing(id));
+                platform::DrawSpriteOnto(3, 20, 20);
+                platform::StopDrawing();
+            }
+        }
+        platform::ZoomSprite(1, 41, 27);
+        platform::ZoomSprite(2, 41, 27);
+        Background(kWhite);
+        platform::DisplayTransparentSprite(2, 5, 5);
+        const Pixels onTheSpot = Grab();
+        platform::FlipBuffers();
+        Background(kWhite);
+        platform::DisplayTransparentSprite(1, 5, 5);
+        EXPECT_EQ(Grab().argb, onTheSpot.argb);
+        platform::FlipBuffers();
+    }
+}
+
 TEST_F(Screen, ClosingTheScreenLosesCanvases) {
     ASSERT_EQ(platform::CreateCanvas(60, kWidth, kHeight), 60);
     const int generation = platform::CanvasGeneration();
