@@ -420,7 +420,8 @@ void ReleaseSpritePixels(SpriteId id) {
     Sprite* sprite = Find(id);
     if (!sprite || sprite->canvas || sprite->released || !TextureFor(*sprite)) return;
     sprite->released = true;
-    sprite->picture.pixels = {};
+    // Cleared is not enough: the memory itself goes.
+    decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
 }
 
 namespace {

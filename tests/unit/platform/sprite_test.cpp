@@ -2,6 +2,8 @@
 // quality, copies, the screen grab and the BMP it is saved as.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -433,6 +435,20 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
     platform::DisplaySprite(1, 10, 10);
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::SparedFrames(), spared);
+}
+
+// Letting go of the pixels gives their memory back, not only their contents.
+TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
+    auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);
+    platform::ZoomSprite(1, 20, 20);
+    const size_t before = allocated();
+    platform::ReleaseSpritePixels(1);
+    EXPECT_GE(before - allocated(), size_t{2000} * 2000 * 4);
+    EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
 
 // A size made ahead shows what zooming there on the spot shows, also after the sprite was
