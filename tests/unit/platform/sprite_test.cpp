@@ -441,13 +441,13 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
 TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
     auto allocated = [] {
         const struct mallinfo2 info = mallinfo2();
-        return info.uordblks + info.hblkhd;
+        return static_cast<int64_t>(info.uordblks + info.hblkhd);
     };
     ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);
     platform::ZoomSprite(1, 20, 20);
-    const size_t before = allocated();
+    const int64_t before = allocated();
     platform::ReleaseSpritePixels(1);
-    EXPECT_GE(before - allocated(), size_t{2000} * 2000 * 4);
+    EXPECT_GE(before - allocated(), int64_t{2000} * 2000 * 4);
     EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
 
