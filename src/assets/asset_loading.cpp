@@ -70,14 +70,19 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
     return true;
 }
 
+// `packed` keeps it as its PNG only: a template that is copied, never shown itself.
 bool LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity,
-                      std::string& failed) {
+                      std::string& failed, bool packed = false) {
     Buffer buffer = NewBuffer(capacity);
     if (!buffer.bytes) return true;  // the sprite stays empty
     int64_t size = Extract(pack, buffer, file);
     if (size < 0) return Fail(failed, file);
     // A picture that does not decode leaves its sprite empty; drawing it draws nothing.
-    platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), static_cast<size_t>(size));
+    if (packed) {
+        platform::CreatePackedSpriteFromPng(sprite, buffer.bytes.get(), static_cast<size_t>(size));
+    } else {
+        platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), static_cast<size_t>(size));
+    }
     LogResult(std::string("Load asset (") + file + "):", true);
     return true;
 }
@@ -210,7 +215,7 @@ bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
 }
 
 bool LoadPanel(PictureLoading& loading, const PanelPicture& p, std::string& failed) {
-    if (!LoadPlainPicture(loading.pack, p.file, p.templateSprite, kPictureCapacity, failed))
+    if (!LoadPlainPicture(loading.pack, p.file, p.templateSprite, kPictureCapacity, failed, true))
         return false;
     platform::CopySprite(p.templateSprite, p.templateSprite - 1);
     return true;

@@ -30,6 +30,7 @@ struct Sprite {
     bool opaque = false;    // every pixel of the texture is fully opaque
     bool released = false;  // only the texture is kept; `picture` holds just the size
     bool canvas = false;    // the texture is a render target and holds the only pixels
+    std::string packed;     // kept as its PNG only, a source for copies
     uint64_t look = 0;      // changes whenever what drawing the sprite shows may change
     // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
     struct Ahead {
@@ -39,6 +40,8 @@ struct Sprite {
     };
     std::vector<Ahead> ahead;
 
+    // `picture` holds the pixels (not a canvas, released or packed sprite).
+    bool PixelsHeld() const { return !canvas && !released && packed.empty(); }
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
     void DropTexture() {
@@ -120,7 +123,7 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
 }
 
 SDL_Texture* TextureFor(Sprite& sprite) {
-    if (sprite.canvas || sprite.released) return sprite.texture;
+    if (!sprite.PixelsHeld()) return sprite.texture;
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
@@ -223,7 +226,7 @@ namespace internal {
 
 Picture* SpritePicture(SpriteId id) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released) return nullptr;
+    if (!sprite || !sprite->PixelsHeld()) return nullptr;
     // Its pixels may be drawn on from here, and SpriteChanged tells when they were.
     DrawPutOffShowing(id);
     return &sprite->picture;
@@ -306,6 +309,15 @@ SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
     return internal::StoreSprite(id, std::move(picture));
 }
 
+SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size) {
+    const SpriteId slot = CreateSpriteFromPng(id, data, size);
+    Sprite* sprite = Find(slot);
+    if (!sprite) return kNoSprite;
+    sprite->packed.assign(static_cast<const char*>(data), size);
+    decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+    return slot;
+}
+
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image) {
     Picture picture;
     if (!internal::TakeImagePicture(image, picture)) {
@@ -334,7 +346,12 @@ SpriteId CopySprite(SpriteId from, SpriteId to) {
     Sprite* source = Find(from);
     if (!source || source->canvas || source->released) return kNoSprite;
     if (from == to) return to;
-    Picture copy = source->picture;
+    Picture copy;
+    if (source->packed.empty()) {
+        copy = source->picture;
+    } else if (!internal::DecodePng(source->packed.data(), source->packed.size(), copy)) {
+        return kNoSprite;
+    }
     int zoomWidth = source->zoomWidth, zoomHeight = source->zoomHeight;
     SpriteId slot = internal::StoreSprite(to, std::move(copy));
     if (Sprite* target = Find(slot)) {
@@ -360,7 +377,7 @@ bool SpriteExists(SpriteId id) {
 
 void ZoomSprite(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released) return;
+    if (!sprite || !sprite->PixelsHeld()) return;
     int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
     int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
     if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
@@ -406,9 +423,7 @@ void PrepareSprite(SpriteId id) {
 
 void PrepareSpriteSize(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released || !screen.renderer ||
-        !SizeAllowed(width, height))
-        return;
+    if (!sprite || !sprite->PixelsHeld() || !screen.renderer || !SizeAllowed(width, height)) return;
     for (const Sprite::Ahead& a : sprite->ahead)
         if (a.width == width && a.height == height && a.smooth == screen.smooth) return;
     bool opaque = false;
@@ -418,7 +433,7 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
 
 void ReleaseSpritePixels(SpriteId id) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released || !TextureFor(*sprite)) return;
+    if (!sprite || !sprite->PixelsHeld() || !TextureFor(*sprite)) return;
     sprite->released = true;
     // Cleared is not enough: the memory itself goes.
     decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
@@ -526,7 +541,7 @@ SpriteId GrabScreen(SpriteId id) {
 
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released || path.empty()) return false;
+    if (!sprite || !sprite->PixelsHeld() || path.empty()) return false;
     SDL_Surface* view = internal::SurfaceView(sprite->picture);
     if (!view) return false;
     // Opaque pictures (screenshots) go out as plain 24-bit files every viewer reads.
@@ -545,8 +560,8 @@ bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
 
 uint32_t SpritePixel(SpriteId id, int x, int y) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || sprite->released || x < 0 || y < 0 ||
-        x >= sprite->picture.width || y >= sprite->picture.height)
+    if (!sprite || !sprite->PixelsHeld() || x < 0 || y < 0 || x >= sprite->picture.width ||
+        y >= sprite->picture.height)
         return 0;
     return sprite->picture.Row(y)[x];
 }

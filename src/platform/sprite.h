@@ -14,6 +14,9 @@ namespace platform {
 SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size);
 SpriteId CreateSprite(SpriteId id, int width, int height);  // fully transparent
 SpriteId CopySprite(SpriteId from, SpriteId to);            // pixels, alpha and zoom
+// A sprite kept as its PNG only, for a picture that is a source of copies and never shown
+// itself: it has its size, and each copy is decoded afresh.
+SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size);
 // The pixels of an off-screen image become the sprite's, as drawing the image onto a
 // transparent sprite of its size would leave them; the image is gone.
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image);

@@ -451,6 +451,30 @@ TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
     EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
 
+// A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG.
+TEST_F(Screen, APackedSpriteGivesTheSameCopiesAndHoldsNoPixels) {
+    Pixels varied = Filled(300, 200, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            varied.argb[y * 300 + x] = static_cast<uint32_t>((x + y) % 256) << 24 |
+                                       (x % 256) << 16 | (y % 256) << 8 | ((x * y) & 0xFF);
+    const std::string png = MakePng(varied);
+    ASSERT_EQ(platform::CreateSpriteFromPng(1, png.data(), png.size()), 1);
+    ASSERT_EQ(platform::CreatePackedSpriteFromPng(2, png.data(), png.size()), 2);
+    EXPECT_EQ(platform::SpriteWidth(2), 300);
+    EXPECT_EQ(platform::SpriteHeight(2), 200);
+    EXPECT_FALSE(platform::StartDrawing(2));  // no pixels to draw on
+    ASSERT_EQ(platform::CopySprite(1, 3), 3);
+    ASSERT_EQ(platform::CopySprite(2, 4), 4);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            differing += platform::SpritePixel(3, x, y) != platform::SpritePixel(4, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(platform::SpritePixel(4, 150, 100), varied.At(150, 100));
+    EXPECT_EQ(platform::CreatePackedSpriteFromPng(5, "not a png", 9), platform::kNoSprite);
+}
+
 // A size made ahead shows what zooming there on the spot shows, also after the sprite was
 // drawn on in between (which the size made ahead must not outlive).
 TEST_F(Screen, ASizeMadeAheadLooksAsTheZoomMadeOnTheSpot) {
