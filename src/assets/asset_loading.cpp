@@ -63,8 +63,10 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
         h = static_cast<int>(std::nearbyint(height));
         platform::ResizeImage(image, sw, h);
     }
-    // Only ever shown whole: the screen's copy is all that is kept.
+    // Only ever shown whole: the screen's copy is all that is kept, made now rather than in
+    // the first frame that shows it.
     platform::CreateSpriteFromImage(sprite, image);
+    platform::PrepareSprite(sprite);
     platform::ReleaseSpritePixels(sprite);
     if (logged) LogResult("Load asset (" + name + "):", true);
     return true;
@@ -236,6 +238,7 @@ bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
     platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
     // Scaled now, not in the frame where the face is first turned; only the card-sized
     // picture is kept.
+    platform::PrepareSprite(FaceTable[n - 1]);
     platform::ReleaseSpritePixels(FaceTable[n - 1]);
     return true;
 }
@@ -246,15 +249,18 @@ bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
     if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
+    platform::PrepareSprite(kSpriteCardBack);
     platform::ReleaseSpritePixels(kSpriteCardBack);
     if (!LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
+    platform::PrepareSprite(kSpriteCardShadow);
     platform::ReleaseSpritePixels(kSpriteCardShadow);
     if (!LoadPlainPicture(pack, "focus.png", kSpriteFocus, kPictureCapacity, failed)) return false;
     platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
     const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
     platform::ZoomSprite(kSpriteCardFocus, ring, ring);
+    platform::PrepareSprite(kSpriteCardFocus);
     platform::ReleaseSpritePixels(kSpriteCardFocus);
     if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
                           failed) ||

@@ -93,6 +93,7 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
     }
     platform::ZoomSprite(spriteNo, width, height);
     // A new text makes the strip afresh from its template: only the shown size is kept.
+    platform::PrepareSprite(spriteNo);
     platform::ReleaseSpritePixels(spriteNo);
 }
 
@@ -121,7 +122,8 @@ void FitPanel(SpriteId panelSprite, FitRule rule) {
                         rule, Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
     platform::ZoomSprite(panelSprite, size.width, size.height);
     // A panel is drawn afresh from its template whenever its texts change: only the shown
-    // size is kept.
+    // size is kept, made now rather than in the first frame that shows it.
+    platform::PrepareSprite(panelSprite);
     platform::ReleaseSpritePixels(panelSprite);
 }
 

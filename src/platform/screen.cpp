@@ -3,7 +3,6 @@
 #include "platform/screen.h"
 
 #include <SDL_ttf.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -173,10 +172,6 @@ bool VideoReady() {
 }  // namespace
 
 bool InitSprite() {
-    // Pictures come and go in large blocks (decoded, resampled, made into textures): each
-    // goes straight back to the system when freed, rather than the allocator raising its
-    // threshold after the first and keeping the later ones in a heap that never shrinks.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit()) return true;
     if (!VideoReady()) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) return false;

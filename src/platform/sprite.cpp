@@ -3,6 +3,8 @@
 // the one shown last, draw for draw, is not drawn again.
 #include "platform/sprite.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
@@ -27,11 +29,12 @@ struct Sprite {
     int zoomHeight = -1;
     SDL_Texture* texture = nullptr;
     bool textureSmooth = true;
-    bool opaque = false;    // every pixel of the texture is fully opaque
-    bool released = false;  // only the texture is kept; `picture` holds just the size
-    bool canvas = false;    // the texture is a render target and holds the only pixels
-    std::string packed;     // kept as its PNG only, a source for copies
-    uint64_t look = 0;      // changes whenever what drawing the sprite shows may change
+    bool opaque = false;           // every pixel of the texture is fully opaque
+    bool released = false;         // only the texture is kept; `picture` holds just the size
+    bool releaseWhenMade = false;  // the pixels go once the texture is made
+    bool canvas = false;           // the texture is a render target and holds the only pixels
+    std::string packed;            // kept as its PNG only, a source for copies
+    uint64_t look = 0;             // changes whenever what drawing the sprite shows may change
     // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
     struct Ahead {
         int width, height;
@@ -139,6 +142,11 @@ SDL_Texture* TextureFor(Sprite& sprite) {
     }
     sprite.texture = MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque);
     sprite.textureSmooth = screen.smooth;
+    if (sprite.texture && sprite.releaseWhenMade) {
+        sprite.released = true;
+        // Cleared is not enough: the memory itself goes.
+        decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+    }
     return sprite.texture;
 }
 
@@ -431,12 +439,19 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
         sprite->ahead.push_back({width, height, screen.smooth, opaque, texture});
 }
 
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+}
+
 void ReleaseSpritePixels(SpriteId id) {
     Sprite* sprite = Find(id);
-    if (!sprite || !sprite->PixelsHeld() || !TextureFor(*sprite)) return;
-    sprite->released = true;
-    // Cleared is not enough: the memory itself goes.
-    decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+    if (!sprite || !sprite->PixelsHeld()) return;
+    sprite->releaseWhenMade = true;
+    if (sprite->texture && sprite->textureSmooth == screen.smooth) {
+        // Made already: the pixels go now.
+        sprite->released = true;
+        decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+    }
 }
 
 namespace {

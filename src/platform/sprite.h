@@ -40,8 +40,12 @@ void PrepareSprite(SpriteId id);
 // Makes ahead the picture for a size the sprite will be zoomed to: the frame that zooms
 // it there then costs no more than others. Kept until that zoom, or a change of pixels.
 void PrepareSpriteSize(SpriteId id, int width, int height);
-// Prepares the sprite and lets go of its natural pixels, for a picture that is only ever
-// shown as it is: it can still be drawn, but no longer drawn on, copied, zoomed or read.
+// Pictures come and go in large blocks while loading and building; the allocator keeps
+// what was freed for later. This gives it back to the system, once such work is done.
+void GiveBackFreedMemory();
+// Lets go of the sprite's natural pixels once the picture it is drawn with is made (at
+// once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
+// it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
 void ReleaseSpritePixels(SpriteId id);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with

@@ -457,7 +457,10 @@ TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
     platform::ZoomSprite(1, 20, 20);
     const int64_t before = allocated();
     platform::ReleaseSpritePixels(1);
-    // All but the little the 20 x 20 copy takes.
+    // Kept until the drawn picture is made, then given back: all but the little the
+    // 20 x 20 copy takes.
+    EXPECT_LT(before - allocated(), int64_t{2000} * 2000 * 4 / 10);
+    platform::DisplaySprite(1, 0, 0);
     EXPECT_GE(before - allocated(), int64_t{2000} * 2000 * 4 * 9 / 10);
     EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
