@@ -84,7 +84,8 @@ start_figures() (
                     'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }')
             fi
         fi
-        peak=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
+        line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
+        [ -n "$peak" ] && [ "$peak" -ge "$line" ] || peak=$line
         kill "$pid"
         wait "$pid" 2>/dev/null || true
     done
@@ -98,7 +99,7 @@ start_figures() (
     echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second (see the floor below)"
     local target=250
     [ "$size" = 3840x2160 ] || target=120
-    echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB"
+    echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB   (the highest of the starts)"
     echo "  $(printf '%-40s' 'steady resident memory, main menu') $(printf '%6s' "$steady") MB"
     if [ "$idle" = 1 ]; then
         echo "  $(printf '%-40s' 'minimised, CPU') $(printf '%6s' "$minimised") %  of a core   target < 1 %"
