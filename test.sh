@@ -32,9 +32,5 @@ echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
 (cd build && ctest --output-on-failure -L e2e -j 2)
 
 echo "== [${SECONDS}s] benchmarks (figures only)"
-if [ -x build/bin/tandrel-bench ]; then
-  build/bin/tandrel-bench --benchmark_min_time=0.05 || echo "benchmark run failed (figures only)"
-fi
-bash tests/bench/game_figures.sh "$root/build/bin" || echo "game figures failed (figures only)"
-bash tests/bench/frame_figures.sh "$root/build/bin" || echo "frame figures failed (figures only)"
+bash tests/bench/all_figures.sh "$root/build/bin" --quick || echo "benchmark run failed (figures only)"
 echo "== [${SECONDS}s] done"

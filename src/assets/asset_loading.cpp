@@ -1,9 +1,10 @@
-// Asset loading: each asset passes through one zero-filled buffer of fixed capacity,
-// freed as soon as the asset has become a sprite, a sound or a file.
+// Asset loading: each asset passes through one buffer of fixed capacity, freed as soon
+// as the asset has become a sprite, a sound or a file.
 #include "assets/asset_loading.h"
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "assets/data_pack.h"
@@ -26,7 +27,8 @@ struct Buffer {
 
 Buffer NewBuffer(size_t capacity) {
     Buffer b;
-    b.bytes.reset(new (std::nothrow) unsigned char[capacity]());
+    // Not cleared: only the pages the asset fills are ever touched.
+    b.bytes.reset(new (std::nothrow) unsigned char[capacity]);
     b.capacity = b.bytes ? capacity : 0;
     return b;
 }
@@ -43,12 +45,13 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
 }
 
 // The picture is as wide as the screen; its height keeps the picture's own aspect.
+// `logged` false loads it without its lines in the run log, which then come in its turn.
 bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
-                       const char* familyLine, int sw, std::string& failed) {
+                       const char* familyLine, int sw, std::string& failed, bool logged = true) {
     const std::string name = logName;
     Buffer buffer = NewBuffer(kScreenPictureCapacity);
     if (!buffer.bytes) return Fail(failed, "memory - " + name);
-    LogLine("AspectRatio:", familyLine);
+    if (logged) LogLine("AspectRatio:", familyLine);
     int64_t size = file ? Extract(pack, buffer, file) : -1;
     if (size < 0) return Fail(failed, file ? file : "image - " + name);
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
@@ -60,23 +63,25 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
         h = static_cast<int>(std::nearbyint(height));
         platform::ResizeImage(image, sw, h);
     }
-    if (platform::CreateSprite(sprite, sw, h) != platform::kNoSprite &&
-        platform::StartDrawing(sprite)) {
-        platform::DrawImage(image, 0, 0);
-        platform::StopDrawing();
-    }
-    platform::FreeImage(image);
-    LogResult("Load asset (" + name + "):", true);
+    // Only ever shown whole: the screen's copy is all that is kept, made now rather than in
+    // the first frame that shows it.
+    platform::CreateSpriteFromImage(sprite, image);
+    platform::PrepareSprite(sprite);
+    platform::ReleaseSpritePixels(sprite);
+    if (logged) LogResult("Load asset (" + name + "):", true);
     return true;
 }
 
+// `packed` keeps it as its PNG only: a template that is copied, never shown itself.
 bool LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity,
-                      std::string& failed) {
+                      std::string& failed, bool packed = false) {
     Buffer buffer = NewBuffer(capacity);
     int64_t size = Extract(pack, buffer, file);
     // A picture that does not decode is as damaged as a missing one.
-    if (size < 0 || platform::CreateSpriteFromPng(sprite, buffer.bytes.get(),
-                                                  static_cast<size_t>(size)) == platform::kNoSprite)
+    const auto bytes = static_cast<size_t>(size);
+    if (size < 0 || (packed ? platform::CreatePackedSpriteFromPng(sprite, buffer.bytes.get(), bytes)
+                            : platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), bytes)) ==
+                        platform::kNoSprite)
         return Fail(failed, file);
     LogResult(std::string("Load asset (") + file + "):", true);
     return true;
@@ -139,16 +144,60 @@ bool LoadFontAndSounds(std::string& failed) {
     return true;
 }
 
-bool LoadPictures(const ScreenShape& shape, std::string& failed) {
-    DataPack pack;
-    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "");
+bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {
+    if (loading.pack.Version == 0 && !DataPackOpen(loading.pack, DataPackPath()))
+        return Fail(failed, "");
+    const ScreenShape& shape = loading.shape;
+    if (!LoadScreenPicture(loading.pack, kSpriteStudioLogo, shape.family.studioLogo, "kup",
+                           shape.family.logLine, shape.width, failed, false))
+        return false;
+    loading.studioLogoLoaded = true;
+    return true;
+}
+
+namespace {
+
+struct PanelPicture {
+    const char* file;
+    SpriteId templateSprite;
+};
+// Help and credits share a picture, so do the in-game menu and the result panel;
+// each panel still gets a template of its own.
+constexpr PanelPicture kPanels[] = {
+    {"credits.png", kSpriteCreditsTemplate},   {"credits.png", kSpriteHelpTemplate},
+    {"quit.png", kSpriteQuitTemplate},         {"mainmenu.png", kSpriteMainMenuTemplate},
+    {"ingamemenu.png", kSpriteResultTemplate}, {"ingamemenu.png", kSpriteGameMenuTemplate},
+    {"settings.png", kSpriteSettingsTemplate},
+};
+constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
+
+// Steps of the loading, in order: the screen pictures and small ones, each panel, each
+// card face, then the card pictures and strips.
+constexpr int kFirstPanelStep = 2;
+constexpr int kFirstFaceStep = kFirstPanelStep + kPanelCount;
+constexpr int kLastStep = kFirstFaceStep + kFaceCount;
+
+bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
     const PictureFamily& family = shape.family;
     if (!LoadScreenPicture(pack, kSpriteTitle, family.title, "title", family.logLine, shape.width,
                            failed))
         return false;
-    if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
-                           shape.width, failed))
+    if (loading.studioLogoLoaded) {
+        LogLine("AspectRatio:", family.logLine);
+        LogResult("Load asset (kup):", true);
+    } else if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
+                                  shape.width, failed)) {
         return false;
+    }
+    return true;
+}
+
+bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
+    const PictureFamily& family = shape.family;
     if (!LoadScreenPicture(pack, kSpriteBoardBackground, family.background, "background",
                            family.logLine, shape.width, failed)) {
         return false;
@@ -160,53 +209,58 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         return false;
     }
     ZoomLogo(shape.width);
-    struct PanelPicture {
-        const char* file;
-        SpriteId templateSprite;
-    };
-    // Help and credits share a picture, so do the in-game menu and the result panel;
-    // each panel still gets a template of its own.
-    static constexpr PanelPicture kPanels[] = {
-        {"credits.png", kSpriteCreditsTemplate},   {"credits.png", kSpriteHelpTemplate},
-        {"quit.png", kSpriteQuitTemplate},         {"mainmenu.png", kSpriteMainMenuTemplate},
-        {"ingamemenu.png", kSpriteResultTemplate}, {"ingamemenu.png", kSpriteGameMenuTemplate},
-        {"settings.png", kSpriteSettingsTemplate},
-    };
-    for (const PanelPicture& p : kPanels) {
-        if (!LoadPlainPicture(pack, p.file, p.templateSprite, kPictureCapacity, failed))
-            return false;
-        platform::CopySprite(p.templateSprite, p.templateSprite - 1);
-    }
+    // Drawn at this size from the intro's first frame on.
+    platform::PrepareSprite(kSpriteGameLogo);
+    return true;
+}
 
-    for (int n = 1; n <= kFaceCount; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tile%02d.png", n);
-        Buffer buffer = NewBuffer(kPictureCapacity);
-        int64_t size = Extract(pack, buffer, name);
-        FaceTable[n - 1] =
-            size < 0 ? platform::kNoSprite
-                     : platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
-                                                     static_cast<size_t>(size));
-        if (FaceTable[n - 1] == platform::kNoSprite) return Fail(failed, "temps");
-        LogResult("Load asset (temps):", true);
-        platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
-        // Scaled now, not in the frame where the face is first turned.
-        platform::PrepareSprite(FaceTable[n - 1]);
-    }
+bool LoadPanel(PictureLoading& loading, const PanelPicture& p, std::string& failed) {
+    if (!LoadPlainPicture(loading.pack, p.file, p.templateSprite, kPictureCapacity, failed, true))
+        return false;
+    platform::CopySprite(p.templateSprite, p.templateSprite - 1);
+    return true;
+}
 
+bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
+    const ScreenShape& shape = loading.shape;
+    char name[16];
+    std::snprintf(name, sizeof name, "tile%02d.png", n);
+    Buffer buffer = NewBuffer(kPictureCapacity);
+    int64_t size = Extract(loading.pack, buffer, name);
+    FaceTable[n - 1] = size < 0
+                           ? platform::kNoSprite
+                           : platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
+                                                           static_cast<size_t>(size));
+    // A face that does not decode is as damaged as a missing one.
+    if (FaceTable[n - 1] == platform::kNoSprite) return Fail(failed, "temps");
+    LogResult("Load asset (temps):", true);
+    platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
+    // Scaled now, not in the frame where the face is first turned; only the card-sized
+    // picture is kept.
+    platform::PrepareSprite(FaceTable[n - 1]);
+    platform::ReleaseSpritePixels(FaceTable[n - 1]);
+    return true;
+}
+
+bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
+    DataPack& pack = loading.pack;
+    const ScreenShape& shape = loading.shape;
     if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
     platform::PrepareSprite(kSpriteCardBack);
+    platform::ReleaseSpritePixels(kSpriteCardBack);
     if (!LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity, failed))
         return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
     platform::PrepareSprite(kSpriteCardShadow);
+    platform::ReleaseSpritePixels(kSpriteCardShadow);
     if (!LoadPlainPicture(pack, "focus.png", kSpriteFocus, kPictureCapacity, failed)) return false;
     platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
     const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
     platform::ZoomSprite(kSpriteCardFocus, ring, ring);
     platform::PrepareSprite(kSpriteCardFocus);
+    platform::ReleaseSpritePixels(kSpriteCardFocus);
     if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
                           failed) ||
         !LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity,
@@ -214,9 +268,35 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
         return false;
     }
     DataPackClose(pack);
-
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
     platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
+    return true;
+}
+
+}  // namespace
+
+bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
+    if (PicturesLoaded(loading)) return true;
+    if (loading.step == 0 && loading.pack.Version == 0 &&
+        !DataPackOpen(loading.pack, DataPackPath()))
+        return Fail(failed, "");
+    const int step = loading.step++;
+    if (step == 0) return LoadScreenPictures(loading, failed);
+    if (step == 1) return LoadBackgroundAndLogo(loading, failed);
+    if (step < kFirstFaceStep) return LoadPanel(loading, kPanels[step - kFirstPanelStep], failed);
+    if (step < kLastStep) return LoadFace(loading, step - kFirstFaceStep + 1, failed);
+    return LoadCardsAndStrips(loading, failed);
+}
+
+bool PicturesLoaded(const PictureLoading& loading) {
+    return loading.step > kLastStep;
+}
+
+bool LoadPictures(const ScreenShape& shape, std::string& failed) {
+    PictureLoading loading;
+    loading.shape = shape;
+    while (!PicturesLoaded(loading))
+        if (!LoadNextPictures(loading, failed)) return false;
     return true;
 }
 

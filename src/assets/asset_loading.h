@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "assets/data_pack.h"
 #include "assets/sprite_numbers.h"
 #include "platform/types.h"
 
@@ -38,5 +39,17 @@ struct ScreenShape {
     int tileSize = 0;
 };
 bool LoadPictures(const ScreenShape& shape, std::string& failed);
+// The same a step at a time, so that the studio logo can be on screen while the rest
+// loads: the studio logo may come first (its run log lines still come in their turn),
+// then each LoadNextPictures loads the next part until PicturesLoaded.
+struct PictureLoading {
+    ScreenShape shape;
+    DataPack pack;
+    int step = 0;
+    bool studioLogoLoaded = false;
+};
+bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed);
+bool LoadNextPictures(PictureLoading& loading, std::string& failed);
+bool PicturesLoaded(const PictureLoading& loading);
 // Opens the fourteen font slots with the face "Baloo".
 void LoadFontSlots();

@@ -100,22 +100,52 @@ bool OpenGameScreen() {
     return Display.ScreenOpened != 0;
 }
 
-bool FillScreen(std::string& failed) {
+namespace {
+PictureLoading Loading;  // the pictures of the screen being filled
+bool Filled = true;
+}  // namespace
+
+bool BeginFillScreen(bool studioLogoFirst, std::string& failed) {
+    DataPackClose(Loading.pack);
+    Loading.step = 0;
+    Loading.studioLogoLoaded = false;
+    Filled = false;
     if (!Display.ScreenOpened) return false;
     Layout.AspectClass = ClassifyAspect(Display.ScreenWidth, Display.ScreenHeight);
     ComputeBoardMetrics(Display.ScreenWidth, Display.ScreenHeight, Layout.AspectClass, Layout);
-    const ScreenShape shape{Display.ScreenWidth, Display.ScreenHeight,
-                            FamilyFor(Layout.AspectClass), Layout.TileSize};
-    if (!LoadPictures(shape, failed)) return false;
+    Loading.shape = ScreenShape{Display.ScreenWidth, Display.ScreenHeight,
+                                FamilyFor(Layout.AspectClass), Layout.TileSize};
+    return !studioLogoFirst || LoadStudioLogoFirst(Loading, failed);
+}
+
+bool FillScreenStep(std::string& failed) {
+    if (Filled) return true;
+    if (!LoadNextPictures(Loading, failed)) return false;
+    if (!PicturesLoaded(Loading)) return true;
     PlaceLogo();
     LoadFontSlots();
+    Filled = true;
     return true;
 }
 
-void FinishScreen() {
+bool ScreenFilled() {
+    return Filled;
+}
+
+bool FillScreen(std::string& failed) {
+    if (!BeginFillScreen(false, failed)) return false;
+    while (!ScreenFilled())
+        if (!FillScreenStep(failed)) return false;
+    return true;
+}
+
+void LogBoardPlacement() {
     LogLine("TileSize: ", Layout.TileSize);
     LogLine("OffsetX: ", Layout.OffsetX);
     LogLine("OffsetY: ", Layout.OffsetY);
+}
+
+void ShowFilledScreen() {
     platform::SetFrameRate(60);
     platform::SetBilinearFiltering(true);
     if (Settings.GameScreen == Windowed || Settings.GameScreen == Borderless) {
@@ -123,4 +153,9 @@ void FinishScreen() {
         platform::ActivateGameWindow();
         platform::SetWindowCursor(Display.PointerCursor);
     }
+}
+
+void FinishScreen() {
+    LogBoardPlacement();
+    ShowFilledScreen();
 }

@@ -27,6 +27,14 @@ bool OpenGameScreen();
 // What a freshly opened screen needs before its panels: metrics, pictures, logo, fonts.
 // False when the screen is not open or an asset cannot be had (named in `failed`).
 bool FillScreen(std::string& failed);
-// What follows the panels: the board metrics in the run log, the frame rate, and the
-// window shown and activated.
+// The same a part at a time: BeginFillScreen settles the metrics and, with
+// `studioLogoFirst`, loads the studio logo alone; each FillScreenStep then loads the next
+// part (the logo placed and the fonts opened after the last) until ScreenFilled.
+bool BeginFillScreen(bool studioLogoFirst, std::string& failed);
+bool FillScreenStep(std::string& failed);
+bool ScreenFilled();
+// What follows the panels: the board metrics in the run log, then the frame rate and the
+// window shown and activated; FinishScreen does both.
+void LogBoardPlacement();
+void ShowFilledScreen();
 void FinishScreen();

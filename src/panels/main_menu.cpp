@@ -71,6 +71,8 @@ void BuildMainMenu() {
                                     platform::SpriteHeight(kSpriteMainMenu), labelWidths);
         EndPanelDrawing();
         platform::ZoomSprite(kSpriteMainMenu, g.width, g.height);
+        platform::PrepareSprite(kSpriteMainMenu);
+        platform::ReleaseSpritePixels(kSpriteMainMenu);
         menu.state.x = g.x;
         menu.state.y = g.y;
         menu.state.step = g.step;

@@ -92,6 +92,9 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
         platform::StopDrawing();
     }
     platform::ZoomSprite(spriteNo, width, height);
+    // A new text makes the strip afresh from its template: only the shown size is kept.
+    platform::PrepareSprite(spriteNo);
+    platform::ReleaseSpritePixels(spriteNo);
 }
 
 FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth) {
@@ -118,6 +121,10 @@ void FitPanel(SpriteId panelSprite, FitRule rule) {
         FittedPanelSize(platform::SpriteWidth(panelSprite), platform::SpriteHeight(panelSprite),
                         rule, Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
     platform::ZoomSprite(panelSprite, size.width, size.height);
+    // A panel is drawn afresh from its template whenever its texts change: only the shown
+    // size is kept, made now rather than in the first frame that shows it.
+    platform::PrepareSprite(panelSprite);
+    platform::ReleaseSpritePixels(panelSprite);
 }
 
 void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite) {

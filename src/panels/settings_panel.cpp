@@ -71,6 +71,8 @@ SpriteId MakeRowStrip(SpriteId id, const char* labelKey, const std::string& valu
         platform::StopDrawing();
     }
     platform::ZoomSprite(id, stripWidth, stripHeight);
+    platform::PrepareSprite(id);
+    platform::ReleaseSpritePixels(id);
     return id;
 }
 

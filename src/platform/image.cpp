@@ -24,6 +24,13 @@ namespace internal {
 const Picture* ImagePicture(ImageId image) {
     return Find(image);
 }
+bool TakeImagePicture(ImageId image, Picture& out) {
+    auto found = images.find(image);
+    if (found == images.end()) return false;
+    out = std::move(found->second);
+    images.erase(found);
+    return true;
+}
 void DestroyAllImages() {
     images.clear();
 }

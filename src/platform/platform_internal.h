@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -13,11 +15,33 @@
 
 namespace platform::internal {
 
+// Makes a vector's new elements without clearing them: a picture's pixels are all written
+// (decoded, resampled, read back) before anything reads them, and clearing first would
+// touch every page of the biggest buffers the game makes once more.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <typename U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Pixels in straight (not premultiplied) alpha, 0xAARRGGBB per pixel, rows packed.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, UnclearedAllocator<uint32_t>> pixels;
 
     bool Empty() const { return width <= 0 || height <= 0; }
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
@@ -50,11 +74,22 @@ Picture* SpritePicture(SpriteId id);
 void SpriteChanged(SpriteId id);
 // The screen lost what its canvases held (a device or target reset).
 void CanvasesLost();
+// At a flip: true when the frame drawn repeats, draw for draw, the one on screen, which
+// the screen keeps (`screenKeepsFrame`: nothing touched it since it was presented); then
+// nothing of it was drawn. Otherwise every draw put off is made now. Either way a new
+// frame begins.
+bool FrameRepeatsShown(bool screenKeepsFrame);
+// The frame is drawn on the last one shown, not from black.
+void FrameOnLastFrame();
+// The screen's picture is unknown (a new screen, or the old one gone).
+void FrameDrawsForgotten();
 // Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
 SpriteId StoreSprite(SpriteId id, Picture picture);
 
 // The pixels of an off-screen image; null for none.
 const Picture* ImagePicture(ImageId image);
+// Moves an image's pixels out; the image is gone. False for no such image.
+bool TakeImagePicture(ImageId image, Picture& out);
 
 // The screen and the window it lives in.
 struct ScreenData {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cmath>
@@ -43,6 +44,13 @@ namespace {
 int frameRate = 0;
 uint64_t nextFrame = 0;  // performance-counter time the next presentation is due
 
+// The software renderer's window shown unscaled holds the last frame presented until
+// something is drawn over it.
+bool ScreenKeepsFrame() {
+    return screen.software && screen.outputWidth == screen.width &&
+           screen.outputHeight == screen.height;
+}
+
 // Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
 // plain software renderer, so the software renderer is the better choice there.
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
@@ -59,12 +67,19 @@ std::string CurrentGlRenderer() {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Without a GPU's device node OpenGL could only be a CPU rasteriser: asking would make a
+// GL context only to throw it away, and leave its libraries and threads behind.
+bool HasGpuDevice() {
+    struct stat node;
+    return stat("/dev/dri", &node) == 0;
+}
+
 // The accelerated renderer on a machine with a real GPU; the software renderer writing
 // straight to the window (no OpenGL in between) under Xvfb, on CPU-only GL or headless.
 SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool userChose = chosen && chosen[0];
-    if (!internal::HeadlessVideo()) {
+    if (!internal::HeadlessVideo() && (userChose || HasGpuDevice())) {
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, userChose ? 0 : SDL_RENDERER_ACCELERATED);
         if (renderer) {
@@ -107,6 +122,7 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
     clearPending = false;
+    internal::FrameDrawsForgotten();
     nextFrame = 0;
     return true;
 }
@@ -236,6 +252,8 @@ void FlipBuffers() {
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
     if (!screen.renderer) return;
+    // A frame that repeats the last one leaves the back buffer untouched, as an idle one.
+    internal::FrameRepeatsShown(clearPending && ScreenKeepsFrame());
     if (clearPending) {
         // Nothing drawn since the last flip (an inactive or minimised game): the picture
         // on screen is still right, so it is shown again only where the window was
@@ -254,8 +272,8 @@ void FlipBuffers() {
 }
 
 bool ContinueLastFrame() {
-    if (!screen.renderer || !screen.software || !clearPending || screen.exposed) return false;
-    if (screen.outputWidth != screen.width || screen.outputHeight != screen.height) return false;
+    if (!screen.renderer || !clearPending || screen.exposed || !ScreenKeepsFrame()) return false;
+    internal::FrameOnLastFrame();
     clearPending = false;
     return true;
 }

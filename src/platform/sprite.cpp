@@ -1,6 +1,9 @@
 // Sprites: natural-size pixels kept on the CPU, drawn through a texture made lazily at
-// the zoomed size, so the per-frame work is a plain unscaled copy.
+// the zoomed size, so the per-frame work is a plain unscaled copy. A frame that repeats
+// the one shown last, draw for draw, is not drawn again.
 #include "platform/sprite.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,14 +29,32 @@ struct Sprite {
     int zoomHeight = -1;
     SDL_Texture* texture = nullptr;
     bool textureSmooth = true;
-    bool opaque = false;  // every pixel of the texture is fully opaque
-    bool canvas = false;  // the texture is a render target and holds the only pixels
+    bool opaque = false;           // every pixel of the texture is fully opaque
+    bool released = false;         // only the texture is kept; `picture` holds just the size
+    bool releaseWhenMade = false;  // the pixels go once the texture is made
+    bool canvas = false;           // the texture is a render target and holds the only pixels
+    std::string packed;            // kept as its PNG only, a source for copies
+    uint64_t look = 0;             // changes whenever what drawing the sprite shows may change
+    // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
+    struct Ahead {
+        int width, height;
+        bool smooth, opaque;
+        SDL_Texture* texture;
+    };
+    std::vector<Ahead> ahead;
 
+    // `picture` holds the pixels (not a canvas, released or packed sprite).
+    bool PixelsHeld() const { return !canvas && !released && packed.empty(); }
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
     void DropTexture() {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
+    }
+    void DropAhead() {
+        for (const Ahead& a : ahead)
+            SDL_DestroyTexture(a.texture);
+        ahead.clear();
     }
 };
 
@@ -41,6 +62,35 @@ std::unordered_map<SpriteId, Sprite> sprites;
 bool drawingOnCanvas = false;
 int canvasGeneration = 0;
 SpriteId nextHandle = kFirstHandle;  // never reused, so a stale handle finds nothing
+uint64_t nextLook = 1;
+
+// One drawing onto the screen, with all that decides its pixels.
+struct ScreenDraw {
+    SpriteId id;
+    uint64_t look;
+    int x, y, width, height;  // where it goes; for a part, the part (the same on both)
+    int intensity;
+    bool blend;
+    bool part;
+    bool smooth;
+    bool operator==(const ScreenDraw&) const = default;
+};
+
+// The screen's draws of the frame shown last and of the frame being drawn. While the new
+// frame repeats the last one draw for draw, its draws are put off: a frame that turns out
+// the same in whole is not drawn, and the screen keeps showing it.
+struct FrameDraws {
+    std::vector<ScreenDraw> shown, drawing;
+    bool shownKnown = false;  // `shown` made the picture on screen, from black
+    bool repeating = true;    // every draw so far repeats `shown`; none made yet
+    bool whole = true;        // the frame is drawn from black, not on the last frame
+};
+FrameDraws frame;
+int sparedFrames = 0;
+
+void Touch(Sprite& sprite) {
+    sprite.look = nextLook++;
+}
 
 Sprite* Find(SpriteId id) {
     auto found = sprites.find(id);
@@ -58,25 +108,45 @@ bool SizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
+// The picture at width x height made into a texture; null when the screen cannot.
+SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque) {
+    Picture scaled;
+    const Picture* pixels = &sprite.picture;
+    if (width != sprite.picture.width || height != sprite.picture.height) {
+        scaled = internal::Resample(sprite.picture, width, height, screen.smooth);
+        pixels = &scaled;
+    }
+    opaque = internal::IsOpaque(*pixels);
+    // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
+    Uint32 format = opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
+                                             pixels->width, pixels->height);
+    if (texture) SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
+    return texture;
+}
+
 SDL_Texture* TextureFor(Sprite& sprite) {
-    if (sprite.canvas) return sprite.texture;
+    if (!sprite.PixelsHeld()) return sprite.texture;
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
-    Picture scaled;
-    const Picture* pixels = &sprite.picture;
-    if (sprite.Width() != sprite.picture.width || sprite.Height() != sprite.picture.height) {
-        scaled = internal::Resample(sprite.picture, sprite.Width(), sprite.Height(), screen.smooth);
-        pixels = &scaled;
+    for (auto a = sprite.ahead.begin(); a != sprite.ahead.end(); ++a) {
+        if (a->width == sprite.Width() && a->height == sprite.Height() &&
+            a->smooth == screen.smooth) {
+            sprite.texture = a->texture;
+            sprite.opaque = a->opaque;
+            sprite.textureSmooth = a->smooth;
+            sprite.ahead.erase(a);
+            return sprite.texture;
+        }
     }
-    sprite.opaque = internal::IsOpaque(*pixels);
-    // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
-    Uint32 format = sprite.opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    sprite.texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
-                                       pixels->width, pixels->height);
-    if (!sprite.texture) return nullptr;
-    SDL_UpdateTexture(sprite.texture, nullptr, pixels->pixels.data(), pixels->width * 4);
+    sprite.texture = MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque);
     sprite.textureSmooth = screen.smooth;
+    if (sprite.texture && sprite.releaseWhenMade) {
+        sprite.released = true;
+        // Cleared is not enough: the memory itself goes.
+        decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+    }
     return sprite.texture;
 }
 
@@ -100,17 +170,109 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
 }
 
+void DrawPart(const ScreenDraw& draw) {
+    Sprite* sprite = Find(draw.id);
+    if (!sprite) return;
+    SDL_Texture* texture = TextureFor(*sprite);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect area{draw.x, draw.y, draw.width, draw.height};
+    if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
+    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+}
+
+void Perform(const ScreenDraw& draw) {
+    if (draw.part) {
+        DrawPart(draw);
+    } else {
+        Draw(draw.id, draw.x, draw.y, draw.intensity, draw.blend);
+    }
+}
+
+// Draws what was put off: the frame no longer repeats the last one.
+void DrawPutOff() {
+    if (!frame.repeating || frame.drawing.empty()) return;
+    frame.repeating = false;
+    for (const ScreenDraw& draw : frame.drawing)
+        Perform(draw);
+}
+
+// A draw onto the screen: put off while the frame repeats the last one, else made.
+void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int height, int intensity,
+                   bool blend, bool part) {
+    const ScreenDraw draw{id,     sprite.look, x,     y,    width,
+                          height, intensity,   blend, part, screen.smooth};
+    frame.drawing.push_back(draw);
+    const size_t n = frame.drawing.size();
+    if (frame.repeating && n <= frame.shown.size() && frame.shown[n - 1] == draw) return;
+    frame.drawing.pop_back();
+    DrawPutOff();
+    frame.drawing.push_back(draw);
+    Perform(draw);
+}
+
+// Before anything changes what a sprite shows, the draws put off that show it are made
+// with it as it was (and all the others with them, to keep their order).
+void DrawPutOffShowing(SpriteId id) {
+    for (const ScreenDraw& draw : frame.drawing) {
+        if (draw.id == id) {
+            DrawPutOff();
+            return;
+        }
+    }
+}
+
+void Changing(SpriteId id, Sprite& sprite) {
+    DrawPutOffShowing(id);
+    Touch(sprite);
+}
+
 }  // namespace
 
 namespace internal {
 
 Picture* SpritePicture(SpriteId id) {
     Sprite* sprite = Find(id);
-    return sprite && !sprite->canvas ? &sprite->picture : nullptr;
+    if (!sprite || !sprite->PixelsHeld()) return nullptr;
+    // Its pixels may be drawn on from here, and SpriteChanged tells when they were.
+    DrawPutOffShowing(id);
+    return &sprite->picture;
 }
 
 void SpriteChanged(SpriteId id) {
-    if (Sprite* sprite = Find(id)) sprite->DropTexture();
+    if (Sprite* sprite = Find(id)) {
+        Changing(id, *sprite);
+        sprite->DropTexture();
+        sprite->DropAhead();
+    }
+}
+
+bool FrameRepeatsShown(bool screenKeepsFrame) {
+    // Nothing drawn at all (a game away) leaves the screen's picture as it was.
+    const bool idle = frame.drawing.empty() && frame.whole;
+    const bool same = frame.repeating && frame.shownKnown && screenKeepsFrame &&
+                      (idle || frame.drawing.size() == frame.shown.size());
+    if (!same) {
+        DrawPutOff();
+        std::swap(frame.shown, frame.drawing);
+        frame.shownKnown = frame.whole;
+    }
+    frame.drawing.clear();
+    frame.repeating = true;
+    frame.whole = true;
+    sparedFrames += same && !idle;
+    return same;
+}
+
+void FrameOnLastFrame() {
+    DrawPutOff();
+    frame.repeating = false;
+    frame.whole = false;
+}
+
+void FrameDrawsForgotten() {
+    frame = FrameDraws{};
 }
 
 SpriteId StoreSprite(SpriteId id, Picture picture) {
@@ -121,7 +283,9 @@ SpriteId StoreSprite(SpriteId id, Picture picture) {
         return kNoSprite;
     }
     FreeSprite(slot);
-    sprites[slot].picture = std::move(picture);
+    Sprite& sprite = sprites[slot];
+    sprite.picture = std::move(picture);
+    Touch(sprite);
     return slot;
 }
 
@@ -132,9 +296,12 @@ void CanvasesLost() {
 void DestroyAllSprites() {
     if (drawingOnCanvas && screen.renderer) SDL_SetRenderTarget(screen.renderer, nullptr);
     drawingOnCanvas = false;
-    for (auto& [id, sprite] : sprites)
+    for (auto& [id, sprite] : sprites) {
         sprite.DropTexture();
+        sprite.DropAhead();
+    }
     sprites.clear();
+    FrameDrawsForgotten();
     ++canvasGeneration;
 }
 
@@ -147,6 +314,27 @@ SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
         if (id >= 0) FreeSprite(id);
         return kNoSprite;
     }
+    return internal::StoreSprite(id, std::move(picture));
+}
+
+SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size) {
+    const SpriteId slot = CreateSpriteFromPng(id, data, size);
+    Sprite* sprite = Find(slot);
+    if (!sprite) return kNoSprite;
+    sprite->packed.assign(static_cast<const char*>(data), size);
+    decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+    return slot;
+}
+
+SpriteId CreateSpriteFromImage(SpriteId id, ImageId image) {
+    Picture picture;
+    if (!internal::TakeImagePicture(image, picture)) {
+        if (id >= 0) FreeSprite(id);  // left empty, as after any failed creation
+        return kNoSprite;
+    }
+    // Drawn over transparency, a fully transparent pixel keeps no colour.
+    for (uint32_t& pixel : picture.pixels)
+        if ((pixel >> 24) == 0) pixel = 0;
     return internal::StoreSprite(id, std::move(picture));
 }
 
@@ -164,9 +352,14 @@ SpriteId CreateSprite(SpriteId id, int width, int height) {
 
 SpriteId CopySprite(SpriteId from, SpriteId to) {
     Sprite* source = Find(from);
-    if (!source || source->canvas) return kNoSprite;
+    if (!source || source->canvas || source->released) return kNoSprite;
     if (from == to) return to;
-    Picture copy = source->picture;
+    Picture copy;
+    if (source->packed.empty()) {
+        copy = source->picture;
+    } else if (!internal::DecodePng(source->packed.data(), source->packed.size(), copy)) {
+        return kNoSprite;
+    }
     int zoomWidth = source->zoomWidth, zoomHeight = source->zoomHeight;
     SpriteId slot = internal::StoreSprite(to, std::move(copy));
     if (Sprite* target = Find(slot)) {
@@ -179,8 +372,10 @@ SpriteId CopySprite(SpriteId from, SpriteId to) {
 void FreeSprite(SpriteId id) {
     auto found = sprites.find(id);
     if (found == sprites.end()) return;
+    DrawPutOffShowing(id);
     if (found->second.canvas && drawingOnCanvas) EndCanvas();
     found->second.DropTexture();
+    found->second.DropAhead();
     sprites.erase(found);
 }
 
@@ -190,10 +385,11 @@ bool SpriteExists(SpriteId id) {
 
 void ZoomSprite(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas) return;
+    if (!sprite || !sprite->PixelsHeld()) return;
     int newWidth = width < 0 ? -1 : std::min(width, kMaxSide);
     int newHeight = height < 0 ? -1 : std::min(height, kMaxSide);
     if (newWidth == sprite->zoomWidth && newHeight == sprite->zoomHeight) return;
+    Changing(id, *sprite);
     sprite->zoomWidth = newWidth;
     sprite->zoomHeight = newHeight;
     sprite->DropTexture();
@@ -209,28 +405,74 @@ int SpriteHeight(SpriteId id) {
     return sprite ? sprite->Height() : 0;
 }
 
+int SpriteNaturalWidth(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite && !sprite->canvas ? sprite->picture.width : 0;
+}
+
+int SpriteNaturalHeight(SpriteId id) {
+    Sprite* sprite = Find(id);
+    return sprite && !sprite->canvas ? sprite->picture.height : 0;
+}
+
 void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || width <= 0 || height <= 0) return;
-    SDL_Texture* texture = TextureFor(*sprite);
-    if (!texture) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect area{x, y, width, height};
-    if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
-    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+    if (drawingOnCanvas) {
+        DrawPart({id, sprite->look, x, y, width, height, 255, false, true, screen.smooth});
+    } else {
+        ScreenDrawing(*sprite, id, x, y, width, height, 255, false, true);
+    }
 }
 
 void PrepareSprite(SpriteId id) {
     if (Sprite* sprite = Find(id)) TextureFor(*sprite);
 }
 
+void PrepareSpriteSize(SpriteId id, int width, int height) {
+    Sprite* sprite = Find(id);
+    if (!sprite || !sprite->PixelsHeld() || !screen.renderer || !SizeAllowed(width, height)) return;
+    for (const Sprite::Ahead& a : sprite->ahead)
+        if (a.width == width && a.height == height && a.smooth == screen.smooth) return;
+    bool opaque = false;
+    if (SDL_Texture* texture = MakeTexture(*sprite, width, height, opaque))
+        sprite->ahead.push_back({width, height, screen.smooth, opaque, texture});
+}
+
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+}
+
+void ReleaseSpritePixels(SpriteId id) {
+    Sprite* sprite = Find(id);
+    if (!sprite || !sprite->PixelsHeld()) return;
+    sprite->releaseWhenMade = true;
+    if (sprite->texture && sprite->textureSmooth == screen.smooth) {
+        // Made already: the pixels go now.
+        sprite->released = true;
+        decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+    }
+}
+
+namespace {
+void Display(SpriteId id, int x, int y, int intensity, bool blend) {
+    Sprite* sprite = Find(id);
+    if (!sprite || intensity <= 0) return;
+    if (drawingOnCanvas) {
+        Draw(id, x, y, intensity, blend);
+    } else {
+        ScreenDrawing(*sprite, id, x, y, sprite->Width(), sprite->Height(),
+                      std::min(intensity, 255), blend, false);
+    }
+}
+}  // namespace
+
 void DisplaySprite(SpriteId id, int x, int y) {
-    Draw(id, x, y, 255, false);
+    Display(id, x, y, 255, false);
 }
 
 void DisplayTransparentSprite(SpriteId id, int x, int y, int intensity) {
-    Draw(id, x, y, intensity, true);
+    Display(id, x, y, intensity, true);
 }
 
 SpriteId CreateCanvas(SpriteId id, int width, int height) {
@@ -244,6 +486,7 @@ SpriteId CreateCanvas(SpriteId id, int width, int height) {
                                              SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return kNoSprite;
     Sprite& sprite = sprites[slot];
+    Touch(sprite);
     sprite.canvas = true;
     sprite.opaque = true;
     sprite.texture = texture;
@@ -255,6 +498,9 @@ SpriteId CreateCanvas(SpriteId id, int width, int height) {
 bool BeginCanvasArea(SpriteId id, int x, int y, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->canvas || !sprite->texture || drawingOnCanvas) return false;
+    // Everything put off is made first: from here drawing goes into the canvas.
+    DrawPutOff();
+    Touch(*sprite);
     if (SDL_SetRenderTarget(screen.renderer, sprite->texture) != 0) return false;
     drawingOnCanvas = true;
     // Every composition starts from black, as every frame on the screen does.
@@ -287,6 +533,7 @@ int CanvasGeneration() {
 
 SpriteId GrabScreen(SpriteId id) {
     if (!screen.renderer || screen.width <= 0 || screen.height <= 0) return kNoSprite;
+    DrawPutOff();
     internal::PrepareBackBuffer(false);
     // Read at the renderer's own size, which differs only on a display that showed the
     // game's screen scaled.
@@ -309,7 +556,7 @@ SpriteId GrabScreen(SpriteId id) {
 
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || path.empty()) return false;
+    if (!sprite || !sprite->PixelsHeld() || path.empty()) return false;
     SDL_Surface* view = internal::SurfaceView(sprite->picture);
     if (!view) return false;
     // Opaque pictures (screenshots) go out as plain 24-bit files every viewer reads.
@@ -328,7 +575,7 @@ bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
 
 uint32_t SpritePixel(SpriteId id, int x, int y) {
     Sprite* sprite = Find(id);
-    if (!sprite || sprite->canvas || x < 0 || y < 0 || x >= sprite->picture.width ||
+    if (!sprite || !sprite->PixelsHeld() || x < 0 || y < 0 || x >= sprite->picture.width ||
         y >= sprite->picture.height)
         return 0;
     return sprite->picture.Row(y)[x];
@@ -337,6 +584,23 @@ uint32_t SpritePixel(SpriteId id, int x, int y) {
 namespace testing {
 int SpriteCount() {
     return static_cast<int>(sprites.size());
+}
+
+int SparedFrames() {
+    return sparedFrames;
+}
+
+uint64_t ShownFrameHash() {
+    if (!screen.renderer || screen.outputWidth <= 0 || screen.outputHeight <= 0) return 0;
+    // Read as it is, without readying the back buffer for a new frame.
+    std::vector<uint32_t> pixels(static_cast<size_t>(screen.outputWidth) * screen.outputHeight);
+    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             screen.outputWidth * 4) != 0)
+        return 0;
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t pixel : pixels)
+        hash = (hash ^ (pixel | 0xFF000000u)) * 1099511628211ull;
+    return hash;
 }
 }  // namespace testing
 

@@ -14,6 +14,12 @@ namespace platform {
 SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size);
 SpriteId CreateSprite(SpriteId id, int width, int height);  // fully transparent
 SpriteId CopySprite(SpriteId from, SpriteId to);            // pixels, alpha and zoom
+// A sprite kept as its PNG only, for a picture that is a source of copies and never shown
+// itself: it has its size, and each copy is decoded afresh.
+SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size);
+// The pixels of an off-screen image become the sprite's, as drawing the image onto a
+// transparent sprite of its size would leave them; the image is gone.
+SpriteId CreateSpriteFromImage(SpriteId id, ImageId image);
 void FreeSprite(SpriteId id);
 bool SpriteExists(SpriteId id);
 
@@ -21,6 +27,8 @@ bool SpriteExists(SpriteId id);
 void ZoomSprite(SpriteId id, int width, int height);
 int SpriteWidth(SpriteId id);  // current (zoomed) size; 0 for no sprite
 int SpriteHeight(SpriteId id);
+int SpriteNaturalWidth(SpriteId id);  // the picture's own size; 0 for no sprite
+int SpriteNaturalHeight(SpriteId id);
 
 // Draws, opaque, only the part of a screen-sized sprite that covers the given screen
 // rectangle (a canvas put back where something changed).
@@ -29,6 +37,16 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
 void PrepareSprite(SpriteId id);
+// Makes ahead the picture for a size the sprite will be zoomed to: the frame that zooms
+// it there then costs no more than others. Kept until that zoom, or a change of pixels.
+void PrepareSpriteSize(SpriteId id, int width, int height);
+// Pictures come and go in large blocks while loading and building; the allocator keeps
+// what was freed for later. This gives it back to the system, once such work is done.
+void GiveBackFreedMemory();
+// Lets go of the sprite's natural pixels once the picture it is drawn with is made (at
+// once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
+// it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
+void ReleaseSpritePixels(SpriteId id);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with
 // per-pixel alpha scaled by intensity 0..255. A missing sprite draws nothing.

@@ -32,6 +32,10 @@ bool SetVirtualAxis(int id, const std::string& axis, int value);
 
 // How many sprites (canvases included) the layer holds now.
 int SpriteCount();
+// How many frames so far repeated the one on screen and were not drawn again.
+int SparedFrames();
+// A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.
+uint64_t ShownFrameHash();
 
 // The size and hot spot of a loaded cursor; false for no such cursor.
 bool CursorShape(int cursor, int& width, int& height, int& hotX, int& hotY);

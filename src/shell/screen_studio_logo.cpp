@@ -2,10 +2,13 @@
 #include "assets/sprite_numbers.h"
 #include "platform/sprite.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 
 namespace {
 
 constexpr int kStudioLogoFrames = 100;  // the logo shows until the counter passes this
+// The intro's logo sizes are made in the frames after this one, once all is loaded.
+constexpr int kIntroSizesAfter = 70;
 
 void DrawStudioLogo() {
     platform::DisplaySprite(kSpriteStudioLogo, 0, 0);
@@ -13,7 +16,13 @@ void DrawStudioLogo() {
 
 Action UpdateStudioLogo() {
     Shell.IntroCounter += 1;
-    return Shell.IntroCounter > kStudioLogoFrames ? Action::LogoShown : Action::None;
+    const bool ends = Shell.IntroCounter > kStudioLogoFrames;
+    // What the game shows next loads while the logo shows, from its second frame on so
+    // that the first is on screen at once; all of it by the logo's end. Then the intro's
+    // shrinking logo is made ahead, a size a frame.
+    if ((Shell.IntroCounter > 1 || ends) && ContinueFillingGameScreen(ends))
+        PrepareIntroLogoSize(Shell.IntroCounter - kIntroSizesAfter);
+    return ends ? Action::LogoShown : Action::None;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "game/board_focus.h"
 #include "game/play_clock.h"
+#include "platform/sprite.h"
 #include "platform/system.h"
 
 // By ScreenState value.
@@ -41,6 +42,8 @@ const ScreenRow& CurrentScreen() {
 
 void EnterScreen(Screen::Value screen) {
     Shell.ScreenState = screen;
+    // Loading, building and the intro's made-ahead logo are behind by now.
+    platform::GiveBackFreedMemory();
     // The play clock runs only during play: the in-game menu and its confirmation stop it
     // from the Escape that opens it to the resume that closes it.
     const int64_t now = platform::ElapsedMilliseconds();

@@ -12,7 +12,22 @@
 namespace {
 
 constexpr int kIntroStillFrames = 100;
+constexpr int kStartLogoPercent = 50;
 constexpr int kFinalLogoPercent = 25;
+
+struct LogoSize {
+    int width, height;
+};
+// The logo's size at a per cent of the screen width; 0 x 0 without a logo.
+LogoSize LogoSizeAt(int percent) {
+    const int sw = Display.ScreenWidth;
+    const int naturalWidth = platform::SpriteNaturalWidth(kSpriteGameLogo);
+    const int naturalHeight = platform::SpriteNaturalHeight(kSpriteGameLogo);
+    if (naturalWidth <= 0) return {0, 0};
+    const double height =
+        static_cast<double>(naturalHeight) / naturalWidth * (sw / 100.0 * percent);
+    return {(sw / 100) * percent, static_cast<int>(std::nearbyint(height))};
+}
 
 // One step: the logo shrinks by one per cent of the screen width and rises, and the main
 // menu rises beneath it.
@@ -21,14 +36,8 @@ void IntroStep() {
     Layout.LogoZoomPercent -= 1;
     Layout.LogoY -= Layout.LogoRiseStep;
     platform::ZoomSprite(kSpriteGameLogo, -1, -1);
-    const int naturalWidth = platform::SpriteWidth(kSpriteGameLogo);
-    const int naturalHeight = platform::SpriteHeight(kSpriteGameLogo);
-    if (naturalWidth > 0) {
-        const int width = (sw / 100) * Layout.LogoZoomPercent;
-        const double height = static_cast<double>(naturalHeight) / naturalWidth *
-                              (sw / 100.0 * Layout.LogoZoomPercent);
-        platform::ZoomSprite(kSpriteGameLogo, width, static_cast<int>(std::nearbyint(height)));
-    }
+    const LogoSize size = LogoSizeAt(Layout.LogoZoomPercent);
+    if (size.width > 0) platform::ZoomSprite(kSpriteGameLogo, size.width, size.height);
     Layout.LogoX = sw / 2 - platform::SpriteWidth(kSpriteGameLogo) / 2;
     Panel& menu = MainMenuPanel;
     menu.state.y -= menu.state.step;
@@ -49,6 +58,12 @@ Action UpdateTitleIntro() {
 }
 
 }  // namespace
+
+void PrepareIntroLogoSize(int step) {
+    if (step < 1 || step > kStartLogoPercent - kFinalLogoPercent) return;
+    const LogoSize size = LogoSizeAt(kStartLogoPercent - step);
+    if (size.width > 0) platform::PrepareSpriteSize(kSpriteGameLogo, size.width, size.height);
+}
 
 const ScreenRow kTitleIntroScreen = {
     .draw = DrawMainMenuPanel,

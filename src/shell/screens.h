@@ -52,6 +52,9 @@ extern const ScreenRow kGameMenuScreen;
 extern const ScreenRow kGameQuitConfirmScreen;
 extern const ScreenRow kFinishedScreen;
 
+// Makes ahead the logo's picture for one of the title intro's shrinking steps (1 to 25).
+void PrepareIntroLogoSize(int step);
+
 // Per frame, for the current screen.
 void DrawScreenState();
 void UpdateScreenState();

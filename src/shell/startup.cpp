@@ -107,12 +107,32 @@ void FillGameScreen() {
     FlushRunLog();
 }
 
+void StartFillingGameScreen() {
+    std::string failed;
+    if (!Display.ScreenOpened) FatalScreenError();
+    if (!LoadOrFail([&] { return BeginFillScreen(true, failed); }, failed)) FatalAssetError(failed);
+    ShowFilledScreen();
+}
+
+bool ContinueFillingGameScreen(bool whole) {
+    if (ScreenFilled()) return true;
+    std::string failed;
+    do {
+        if (!LoadOrFail([&] { return FillScreenStep(failed); }, failed)) FatalAssetError(failed);
+    } while (whole && !ScreenFilled());
+    if (!ScreenFilled()) return false;
+    BuildAllPanels();
+    LogBoardPlacement();
+    FlushRunLog();
+    return false;
+}
+
 void Startup(int argc, char** argv) {
-    PrepareGame(argc, argv, platform::ProgramDir());
+    PrepareGame(argc, argv, platform::ProgramDir(), true);
     RunFrameLoop();
 }
 
-void PrepareGame(int argc, char** argv, const std::string& gameDir) {
+void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioLogoFirst) {
     // Numbers are always written with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     platform::CatchEndSignals();
@@ -130,6 +150,10 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir) {
     std::string failed;
     if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
-    FillGameScreen();
+    if (studioLogoFirst) {
+        StartFillingGameScreen();
+    } else {
+        FillGameScreen();
+    }
     if (Settings.Music) StartMusic();
 }

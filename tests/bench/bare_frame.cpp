@@ -1,12 +1,15 @@
 // The floor of the frame figures: a bare SDL program showing one opaque full-screen texture
 // per frame on the renderer the game takes under Xvfb, with its CPU time per frame.
 // Usage: tandrel-bare-frame [frames]   (borderless at the desktop size, no frame cap)
+//        tandrel-bare-frame --idle SECONDS   (a small window that takes the focus and waits:
+//        the other window of the inactive-game figure)
 #include <SDL.h>
 #include <time.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,7 +28,22 @@ void DrainEvents() {
 
 }  // namespace
 
+int Idle(int seconds) {
+    if (seconds <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("idle", 0, 0, 200, 100, 0);
+    if (!window) return 1;
+    SDL_RaiseWindow(window);
+    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds) * 1000;
+    SDL_Event event;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), end))
+        SDL_WaitEventTimeout(&event, 100);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--idle") return Idle(std::atoi(argv[2]));
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     if (frames <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_DisplayMode desktop;

@@ -131,16 +131,34 @@ int main(int argc, char** argv) {
     if (gameDir.back() != '/') gameDir += '/';
     char name[] = "tandrel";
     char* args[] = {name, nullptr};
-    PrepareGame(1, args, gameDir);
+    const double start = Micros(CLOCK_MONOTONIC);
+    PrepareGame(1, args, gameDir, true);
     platform::SetFrameRate(0);
 
-    for (int i = 0; i < 3000 && Shell.ScreenState != Screen::MainMenu; ++i)
-        RunFramePass();
+    // Every frame from the studio logo to the main menu, by what it shows; the first pass
+    // draws the logo's first frame.
+    Figure logo, still, zoom;
+    int passes = 0;
+    std::vector<double> firstFrame;
+    for (; passes < 3000 && Shell.ScreenState != Screen::MainMenu; ++passes) {
+        Figure& figure = Shell.ScreenState == Screen::StudioLogo ? logo
+                         : Shell.IntroCounter < 100              ? still
+                                                                 : zoom;
+        TimedPass(figure);
+        if (passes == 0) firstFrame.push_back((Micros(CLOCK_MONOTONIC) - start) / 1000);
+    }
     if (Shell.ScreenState != Screen::MainMenu) {
         std::fprintf(stderr, "the main menu did not come\n");
         return 1;
     }
-    Passes(60);  // the menu's rise has ended
+    PrintTime("start-up to the logo's first frame drawn", firstFrame, 0);
+    std::printf("COUNT\tframes from the first to the main menu\t%d\n", passes);
+    Print("studio logo", logo);
+    Print("title intro, still", still);
+    Print("title intro, logo shrinking", zoom);
+    Figure rise;
+    TimedPasses(rise, 60);  // the menu's rise ends in these
+    Print("main menu rising", rise);
     Figure menu;
     TimedPasses(menu, 600);
     Print("main menu at rest", menu);

@@ -2,7 +2,9 @@
 # Prints the game's CPU time per frame (no frame cap, software renderer under Xvfb) at
 # 1920 x 1080 and 3840 x 2160, each beside the floor: a bare SDL program showing one
 # full-screen copy per frame, run before and after the game in the same X session.
-# Figures only; nothing here passes or fails. Target: play and a fade at most 2x the floor.
+# Figures only; nothing here passes or fails. Targets: every frame at most 2x the floor, and
+# a frame in which nothing on screen changes (the logo, the still intro, the menu and play
+# at rest) at most a quarter of it.
 # Usage: frame_figures.sh BIN_DIR [SIZE...]
 set -euo pipefail
 bench_dir=$(cd "$(dirname "$0")" && pwd)
@@ -22,20 +24,25 @@ for size in "${sizes[@]}"; do
         after=$(floor)
         [ -n "$after" ] || after=$before
         renderer=$(printf '%s\n' "$figures" | awk -F'\t' '$1 == "RENDERER" { print $2 }')
-        echo "frames at $size, game renderer: $renderer (CPU per frame, process; target <= 2x floor)"
+        echo "== frames at $size, game renderer: $renderer (CPU per frame, process)"
         printf '%s\n' "$figures" | awk -F'\t' -v before="$before" -v after="$after" '
             BEGIN {
                 floor = (before + after) / 2
                 printf "  %-26s %7.0f us   (before %.0f, after %.0f)\n", "floor, bare SDL", floor, before, after
             }
             $1 == "FIGURE" {
-                printf "  %-26s %7.0f us  %5.2fx floor   median %6.0f, worst %6.0f, main thread %6.0f, wall %6.0f, %d frames", \
-                    $2, $4, $4 / floor, $7, $8, $5, $6, $3
+                still = $2 ~ /^(studio logo|title intro, still|main menu at rest|play at rest)/
+                target = still ? 0.25 : 2
+                printf "  %-28s %7.0f us  %5.2fx floor  target <= %4.2fx %-6s  median %6.0f, worst %6.0f, main thread %6.0f, wall %6.0f, %d frames", \
+                    $2, $4, $4 / floor, target, ($4 / floor <= target ? "met" : "MISSED"), $7, $8, $5, $6, $3
                 if ($9 > 0) printf ", %d inactive", $9
                 printf "\n"
             }
             $1 == "TIME" {
-                printf "  %-36s %7.1f ms  (fastest %.1f, slowest %.1f; target %d ms)\n", $2, $3, $4, $5, $6
-            }'
+                printf "  %-40s %7.1f ms  (fastest %.1f, slowest %.1f", $2, $3, $4, $5
+                if ($6 > 0) printf "; target %d ms", $6
+                printf ")\n"
+            }
+            $1 == "COUNT" { printf "  %-40s %7d\n", $2, $3 }'
     )
 done

@@ -20,7 +20,10 @@ inline bool HasGameData() {
 
 // Prepares the game as a start would; `prefs`, when not empty, is the preferences file in
 // the per-user folder. Without preferences the game starts borderless at the desktop size.
-inline void StartGame(const std::string& homeName, const std::string& prefs = "") {
+// With `studioLogoFirst` the pictures load during the studio logo, as in a real start;
+// else all is ready before the first frame.
+inline void StartGame(const std::string& homeName, const std::string& prefs = "",
+                      bool studioLogoFirst = false) {
     const std::string home = platform::TempDir() + homeName;
     const std::string user = home + "/share/wendlow game studio/Tandrel/";
     setenv("HOME", home.c_str(), 1);
@@ -32,7 +35,7 @@ inline void StartGame(const std::string& homeName, const std::string& prefs = ""
     }
     char name[] = "tandrel";
     char* argv[] = {name, nullptr};
-    PrepareGame(1, argv, std::string(TANDREL_CONTENT_DIR) + "/");
+    PrepareGame(1, argv, std::string(TANDREL_CONTENT_DIR) + "/", studioLogoFirst);
     platform::SetFrameRate(0);  // no need to wait for the clock here
 }
 

@@ -2,10 +2,18 @@
 // quality, copies, the screen grab and the BMP it is saved as.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "test_pictures.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator stands in for the system's and counts for itself.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -264,6 +272,46 @@ TEST_F(Screen, OffscreenImageResizesAndDrawsOntoASprite) {
     EXPECT_EQ(platform::ImageWidth(image), 0);
 }
 
+// A screen picture skips the transparent sprite it used to be drawn onto, and then keeps
+// only what the screen shows of it.
+TEST_F(Screen, AnImageMadeASpriteLooksAsDrawnOntoOneAndCanLetGoOfItsPixels) {
+    Pixels varied = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            varied.argb[y * kWidth + x] =
+                static_cast<uint32_t>((x * 7) % 256) << 24 | (x * 3) << 16 | (y * 2) << 8 | 0x5Au;
+    const std::string png = MakePng(varied);
+    const platform::ImageId drawn = platform::DecodePngImage(png.data(), png.size());
+    const platform::ImageId moved = platform::DecodePngImage(png.data(), png.size());
+    ASSERT_EQ(platform::CreateSprite(1, kWidth, kHeight), 1);
+    ASSERT_TRUE(platform::StartDrawing(1));
+    platform::DrawImage(drawn, 0, 0);
+    platform::StopDrawing();
+    platform::FreeImage(drawn);
+    ASSERT_EQ(platform::CreateSpriteFromImage(2, moved), 2);
+    EXPECT_EQ(platform::ImageWidth(moved), 0);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += platform::SpritePixel(1, x, y) != platform::SpritePixel(2, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(platform::CreateSpriteFromImage(3, moved), platform::kNoSprite);
+
+    Background(kRed);
+    platform::DisplayTransparentSprite(1, 0, 0);
+    const Pixels direct = Grab();
+    platform::FlipBuffers();
+    platform::ReleaseSpritePixels(2);
+    Background(kRed);
+    platform::DisplayTransparentSprite(2, 0, 0);
+    EXPECT_EQ(Grab().argb, direct.argb);
+    EXPECT_EQ(platform::SpriteWidth(2), kWidth);
+    EXPECT_FALSE(platform::StartDrawing(2));
+    EXPECT_EQ(platform::CopySprite(2, 3), platform::kNoSprite);
+    platform::ZoomSprite(2, 10, 10);
+    EXPECT_EQ(platform::SpriteWidth(2), kWidth);
+}
+
 }  // namespace
 
 namespace {
@@ -309,6 +357,170 @@ TEST_F(Screen, CanvasShowsTheVeryPixelsOfDrawingEachSprite) {
     EXPECT_EQ(platform::SpriteWidth(60), kWidth);
     EXPECT_FALSE(platform::StartDrawing(60));
     EXPECT_FALSE(platform::SaveSpriteAsBmp(60, platform::TempDir() + "canvas.bmp"));
+}
+
+// Two frames in a row: the second is spared only where it would show the very pixels the
+// first shows; whatever it is spared or not, the screen then shows what it draws.
+struct RepeatCase {
+    const char* name;
+    void (*between)();  // what happens to the sprites between the two frames
+    bool moved;         // the second frame draws sprite 1 one pixel further right
+    bool fainter;       // ... at a lower intensity
+    bool spared;
+};
+
+const RepeatCase kRepeatCases[] = {
+    {"nothing changes", [] {}, false, false, true},
+    {"the sprite moves", [] {}, true, false, false},
+    {"the sprite fades", [] {}, false, true, false},
+    {"text or pictures drawn onto it",
+     [] {
+         ASSERT_TRUE(platform::StartDrawing(1));
+         platform::DrawSpriteOnto(2, 3, 3);
+         platform::StopDrawing();
+     },
+     false, false, false},
+    {"zoomed", [] { platform::ZoomSprite(1, 30, 20); }, false, false, false},
+    {"a new picture under its number", [] { platform::CopySprite(2, 1); }, false, false, false},
+    {"a sprite not shown is drawn on",
+     [] {
+         ASSERT_TRUE(platform::StartDrawing(3));
+         platform::DrawSpriteOnto(2, 3, 3);
+         platform::StopDrawing();
+     },
+     false, false, true},
+};
+
+TEST_F(Screen, AFrameThatRepeatsTheOneShownIsNotDrawnAgain) {
+    for (const RepeatCase& c : kRepeatCases) {
+        SCOPED_TRACE(c.name);
+        Make(1, Filled(40, 30, 0xC0336699u));
+        Make(2, Filled(12, 12, 0xFF00FF00u));
+        Make(3, Filled(kWidth, kHeight, kWhite));
+        Make(4, Filled(kWidth, kHeight, kRed));
+        auto drawFrame = [&](bool second) {
+            platform::DisplaySprite(4, 0, 0);
+            platform::DisplayTransparentSprite(1, 10 + (second && c.moved), 10,
+                                               second && c.fainter ? 200 : 255);
+            platform::DisplayTransparentSprite(2, 60, 40);
+            platform::FlipBuffers();
+        };
+        drawFrame(false);
+        c.between();
+        const int spared = platform::testing::SparedFrames();
+        drawFrame(true);
+        EXPECT_EQ(platform::testing::SparedFrames() - spared, c.spared ? 1 : 0);
+        const uint64_t shown = platform::testing::ShownFrameHash();
+        // The same frame after one that shares nothing with it, so drawn whole.
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        drawFrame(true);
+        EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    }
+}
+
+TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
+    Make(1, Filled(40, 30, 0xC0336699u));
+    for (int i = 0; i < 2; ++i) {
+        platform::DisplaySprite(1, 10, 10);
+        platform::FlipBuffers();
+    }
+    const int spared = platform::testing::SparedFrames();
+    // A frame drawn on the last one leaves the screen's picture unknown to the next.
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::SparedFrames(), spared);
+    // A new screen knows nothing of what the old one showed.
+    platform::CloseScreen();
+    ASSERT_TRUE(platform::OpenWindowedScreen());
+    Make(1, Filled(40, 30, 0xC0336699u));
+    platform::DisplaySprite(1, 10, 10);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::SparedFrames(), spared);
+}
+
+// Letting go of the pixels gives their memory back, not only their contents.
+TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
+    // The bytes the program holds, as the allocator in use counts them.
+    auto allocated = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
+    };
+    ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);
+    platform::ZoomSprite(1, 20, 20);
+    const int64_t before = allocated();
+    platform::ReleaseSpritePixels(1);
+    // Kept until the drawn picture is made, then given back: all but the little the
+    // 20 x 20 copy takes.
+    EXPECT_LT(before - allocated(), int64_t{2000} * 2000 * 4 / 10);
+    platform::DisplaySprite(1, 0, 0);
+    EXPECT_GE(before - allocated(), int64_t{2000} * 2000 * 4 * 9 / 10);
+    EXPECT_EQ(platform::SpriteWidth(1), 20);
+}
+
+// A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG.
+TEST_F(Screen, APackedSpriteGivesTheSameCopiesAndHoldsNoPixels) {
+    Pixels varied = Filled(300, 200, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            varied.argb[y * 300 + x] = static_cast<uint32_t>((x + y) % 256) << 24 |
+                                       (x % 256) << 16 | (y % 256) << 8 | ((x * y) & 0xFF);
+    const std::string png = MakePng(varied);
+    ASSERT_EQ(platform::CreateSpriteFromPng(1, png.data(), png.size()), 1);
+    ASSERT_EQ(platform::CreatePackedSpriteFromPng(2, png.data(), png.size()), 2);
+    EXPECT_EQ(platform::SpriteWidth(2), 300);
+    EXPECT_EQ(platform::SpriteHeight(2), 200);
+    EXPECT_FALSE(platform::StartDrawing(2));  // no pixels to draw on
+    ASSERT_EQ(platform::CopySprite(1, 3), 3);
+    ASSERT_EQ(platform::CopySprite(2, 4), 4);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            differing += platform::SpritePixel(3, x, y) != platform::SpritePixel(4, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(platform::SpritePixel(4, 150, 100), varied.At(150, 100));
+    EXPECT_EQ(platform::CreatePackedSpriteFromPng(5, "not a png", 9), platform::kNoSprite);
+}
+
+// A size made ahead shows what zooming there on the spot shows, also after the sprite was
+// drawn on in between (which the size made ahead must not outlive).
+TEST_F(Screen, ASizeMadeAheadLooksAsTheZoomMadeOnTheSpot) {
+    Pixels varied = Filled(90, 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x)
+            varied.argb[y * 90 + x] = static_cast<uint32_t>(255 - x) << 24 | (x * 2) << 16 |
+                                      (y * 4) << 8 | ((x * y) & 0xFF);
+    for (bool drawnOn : {false, true}) {
+        SCOPED_TRACE(drawnOn ? "drawn on after" : "as made");
+        Make(1, varied);
+        Make(2, varied);
+        Make(3, Filled(8, 8, 0xFF0000FFu));
+        platform::PrepareSpriteSize(1, 41, 27);
+        if (drawnOn) {
+            for (platform::SpriteId id : {1, 2}) {
+                ASSERT_TRUE(platform::StartDrawing(id));
+                platform::DrawSpriteOnto(3, 20, 20);
+                platform::StopDrawing();
+            }
+        }
+        platform::ZoomSprite(1, 41, 27);
+        platform::ZoomSprite(2, 41, 27);
+        Background(kWhite);
+        platform::DisplayTransparentSprite(2, 5, 5);
+        const Pixels onTheSpot = Grab();
+        platform::FlipBuffers();
+        Background(kWhite);
+        platform::DisplayTransparentSprite(1, 5, 5);
+        EXPECT_EQ(Grab().argb, onTheSpot.argb);
+        platform::FlipBuffers();
+    }
 }
 
 TEST_F(Screen, ClosingTheScreenLosesCanvases) {

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Every figure of the game in one run, each beside its floor (a bare SDL program measured
+# in the same X session) and its target: start-up, memory, idle CPU, CPU per frame of each
+# kind of frame, the panels' rebuild and a screen reopening, and the codec figures. The
+# game runs under Xvfb with the software renderer. Figures only; nothing passes or fails.
+# Usage: all_figures.sh BIN_DIR [--quick]
+#   full:    1280x720, 1920x1080 and 3840x2160, start-up figures the median of three starts
+#   --quick: 1920x1080 and 3840x2160, one start each, idle figures at 1920x1080 only
+set -euo pipefail
+bench_dir=$(cd "$(dirname "$0")" && pwd)
+bin=$(cd "$1" && pwd)
+quick=0
+[ "${2:-}" = "--quick" ] && quick=1
+if [ $quick = 1 ]; then
+    sizes=(1920x1080 3840x2160)
+    starts=1
+else
+    sizes=(1280x720 1920x1080 3840x2160)
+    starts=3
+fi
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+echo "== codec figures (tandrel-bench)"
+if [ -x "$bin/tandrel-bench" ]; then
+    "$bin/tandrel-bench" --benchmark_min_time=0.05 2>&1 | grep -v '^\*\*\*' ||
+        echo "  codec figures failed"
+else
+    echo "  tandrel-bench not built (Google Benchmark missing)"
+fi
+
+# Start-up, memory and idle CPU of the real game at one size: the default start
+# (borderless at the desktop size) beside a bare SDL window's.
+start_figures() (
+    local size=$1 idle=$2
+    source "$bench_dir/../e2e/lib.sh"
+    e2e_setup "$bin" "$size"
+    local hz
+    hz=$(getconf CLK_TCK)
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+    # Milliseconds from launching a program until a window of it is on screen.
+    shown_after() {
+        local begin pid wid=""
+        begin=$(date +%s%N)
+        "$@" >/dev/null 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        for _ in $(seq 2000); do
+            wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1 || true)
+            [ -n "$wid" ] && break
+            sleep 0.002
+        done
+        echo "$(( ($(date +%s%N) - begin) / 1000000 )) $pid $wid"
+    }
+    local bare=() game=() lit="" peak="" steady="" menu="" line pid wid
+    for _ in $(seq "$starts"); do
+        read -r ms pid wid < <(shown_after "$bin/tandrel-bare-frame" 120)
+        bare+=("$ms")
+        wait "$pid" 2>/dev/null || true
+        read -r ms pid wid < <(cd "$E2E_ROOT" && shown_after "$GAME")
+        game+=("$ms")
+        [ -n "$wid" ] || e2e_fail "no game window"
+        sleep 0.1
+        lit=$(xwd -id "$wid" -silent | convert xwd:- -resize 64x36 -format '%[fx:mean]' info:)
+        if [ -z "$menu" ]; then
+            # Into the main menu at rest: the logo's 101 frames, the intro's 126, the rise.
+            sleep 5
+            e2e_mouse() { xdotool mousemove --window "$wid" 5 5; }
+            e2e_mouse
+            local t0 s0 t1 s1
+            t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
+            sleep 3
+            t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
+            menu=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
+                'BEGIN { printf "%.0f", t / hz * 1e6 / (ns / 1e9 * 60) }')
+            steady=$(awk '/VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status")
+            if [ "$idle" = 1 ]; then
+                xdotool windowminimize "$wid"
+                sleep 1
+                t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
+                sleep 4
+                t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
+                minimised=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
+                    'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }')
+            fi
+        fi
+        line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
+        [ -n "$peak" ] && [ "$peak" -ge "$line" ] || peak=$line
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    done
+    local bare_ms game_ms
+    bare_ms=$(printf '%s\n' "${bare[@]}" | median)
+    game_ms=$(printf '%s\n' "${game[@]}" | median)
+    echo "== start-up and memory at $size (default start: borderless at the desktop size)"
+    awk -v g="$game_ms" -v b="$bare_ms" -v lit="$lit" -v n="$starts" 'BEGIN {
+        printf "  %-40s %6d ms   floor (bare SDL window) %d ms, %.1fx   target <= 2x   (median of %d; picture mean %s)\n",
+            "first frame on screen", g, b, g / b, n, lit }'
+    echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second (see the floor below)"
+    local target=250
+    [ "$size" = 3840x2160 ] || target=120
+    echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB   (the highest of the starts)"
+    echo "  $(printf '%-40s' 'steady resident memory, main menu') $(printf '%6s' "$steady") MB"
+    if [ "$idle" = 1 ]; then
+        echo "  $(printf '%-40s' 'minimised, CPU') $(printf '%6s' "$minimised") %  of a core   target < 1 %"
+        # Inactive: a framed window beside another window that has the focus.
+        e2e_prefs 1 1
+        (cd "$E2E_ROOT" && exec "$GAME") >/dev/null 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        sleep 5
+        "$bin/tandrel-bare-frame" --idle 6 >/dev/null 2>&1 &
+        E2E_PIDS+=($!)
+        sleep 1
+        t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
+        sleep 4
+        t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
+        awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) 'BEGIN {
+            printf "  %-40s %6.2f %%  of a core   target < 1 %%\n", "inactive (another window focused), CPU", 100 * t / hz / (ns / 1e9) }'
+        kill "$pid"
+    fi
+)
+
+for size in "${sizes[@]}"; do
+    idle=1
+    [ $quick = 1 ] && [ "$size" != 1920x1080 ] && idle=0
+    start_figures "$size" "$idle" || echo "  start-up figures at $size failed"
+    bash "$bench_dir/frame_figures.sh" "$bin" "$size" || echo "  frame figures at $size failed"
+done
