@@ -5,11 +5,14 @@
 # only runtime libraries. The installed game, started through its launcher on the PATH,
 # reaches the main menu with its data found beside the real program. The packaged game in
 # a folder the player cannot write reads the "Tandrel.prefs" beside it and saves its
-# preferences and run log to the per-user folder, leaving that file as it was.
+# preferences and run log to the per-user folder, leaving that file as it was; with no
+# per-user folder to be had either, it says on leaving that the preferences were not kept.
 source "$(dirname "$0")/lib.sh"
 bin=$(cd "$1" && pwd)
 build=$(dirname "$bin")
 e2e_setup "$bin" 1280x720
+# Folders made read-only below must be writable again to be removed.
+trap 'chmod -R u+w "$E2E_ROOT" 2>/dev/null; e2e_cleanup' EXIT
 app=games.wendlow.Tandrel
 
 # The installed tree: every file in its place, the launcher a link into lib/tandrel/.
@@ -81,17 +84,21 @@ player_home=$E2E_ROOT/player
 mkdir -p "$player_home"
 export HOME=$player_home XDG_DATA_HOME=$player_home/.local/share
 USER_DIR="$XDG_DATA_HOME/wendlow game studio/Tandrel"
-if [ "$(id -u)" = 0 ]; then
-    chmod 755 "$E2E_ROOT"
-    chown nobody "$player_home"
-    GAME=setpriv
-    e2e_start_game --reuid=nobody --regid=nogroup --clear-groups -- "$root/usr/bin/tandrel" /LOG
-else
-    chmod a-w "$game_dir"
-    trap 'chmod u+w "$game_dir"; e2e_cleanup' EXIT
-    GAME=$root/usr/bin/tandrel
-    e2e_start_game /LOG
-fi
+# Starts the packaged game as a player who cannot write into the given folder.
+start_as_player() {
+    local locked=$1
+    if [ "$(id -u)" = 0 ]; then
+        chmod 755 "$E2E_ROOT"
+        GAME=setpriv
+        e2e_start_game --reuid=nobody --regid=nogroup --clear-groups -- "$root/usr/bin/tandrel" /LOG
+    else
+        chmod a-w "$locked"
+        GAME=$root/usr/bin/tandrel
+        e2e_start_game /LOG
+    fi
+}
+[ "$(id -u)" = 0 ] && chown nobody "$player_home"
+start_as_player "$game_dir"
 python3 "$E2E_DIR/play_memory.py" menu --wid "$WID" --shots "$USER_DIR" --work "$E2E_ROOT/work" \
     --size 1024x576 || e2e_fail "the read-only game showed no main menu in its 1024 x 576 window"
 e2e_key Escape
@@ -107,4 +114,16 @@ done
 log=$(ls "$USER_DIR"/Log*.log | head -n 1)
 grep -q $'^SaveTo:\t\t'"$USER_DIR/"$'\r$' "$log" || e2e_fail "log: $(grep SaveTo "$log")"
 echo "read-only game: the preferences beside it read, saved to the per-user folder"
+
+# Nowhere to save at all: the per-user folder cannot be made either. The game plays and
+# says on leaving that the preferences were not kept.
+nowhere=$E2E_ROOT/nowhere
+mkdir -p "$nowhere"
+export HOME=$nowhere XDG_DATA_HOME=$nowhere/share
+start_as_player "$nowhere"
+e2e_quit_with_escape 30
+[ "$EXIT_CODE" = 0 ] || e2e_fail "exit code after Escape with nowhere to save: $EXIT_CODE"
+grep -qF "cannot save the preferences to $nowhere/share/wendlow game studio/Tandrel/Tandrel.prefs" \
+    "$E2E_ROOT/game.out" || e2e_fail "no word of the lost preferences: $(cat "$E2E_ROOT/game.out")"
+echo "nowhere to save: the game says so"
 echo "PASS install"
