@@ -47,11 +47,11 @@ for game in $(seq "$games"); do
     echo "game $game: RSS $rss KiB, $(open_files | wc -l) open files, $((SECONDS - started)) s"
     [ "$game" -eq "$games" ] && break
     if ((game % 10 == 0)); then
-        # The next language, then a window of the other size (1024 x 576 <-> 1280 x 720,
-        # the sizes' row cycles through nine).
-        step result-menu settings row:language:1 apply >/dev/null
+        # The next language and a window of the other size (1024 x 576 <-> 1280 x 720, the
+        # sizes' row cycles through nine), applied together: the screen opens again with
+        # every panel in the new language.
         if [ "$size" = 1024x576 ]; then clicks=1 next=1280x720; else clicks=8 next=1024x576; fi
-        step settings "row:size:$clicks" "apply-reopen:$next" >/dev/null
+        step result-menu settings row:language:1 "row:size:$clicks" "apply-reopen:$next" >/dev/null
         WID=$(cat "$E2E_ROOT/work/wid")
         size=$next
         echo "  language changed, window reopened at $size"
