@@ -27,7 +27,7 @@ e2e_setup "$bin" 1600x900
 # Windowed, 1024 x 576 first; music and sound effects on, English.
 printf '[Settings]\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 1\r\nSounds = 1\r\nLanguage = en_GB\r\n' \
     >"$E2E_ROOT/game/Tandrel.prefs"
-e2e_start_game
+e2e_start_game /LOG
 
 size=1024x576
 rss_kib() { awk '/^VmRSS:/{print $2}' "/proc/$GAME_PID/status"; }
