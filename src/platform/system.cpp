@@ -226,6 +226,10 @@ bool DirectoryExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool FolderWritable(const std::string& path) {
+    return ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 int64_t FileSize(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return -1;

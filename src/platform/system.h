@@ -22,6 +22,9 @@ std::string TempDir();
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Whether this process may make and replace files in the folder: false for a folder the
+// user may not write and for a read-only file system.
+bool FolderWritable(const std::string& path);
 int64_t FileSize(const std::string& path);      // -1 when missing
 bool CreateDirectory(const std::string& path);  // one level
 bool DeleteFile(const std::string& path);

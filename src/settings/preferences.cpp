@@ -2,6 +2,7 @@
 #include "settings/preferences.h"
 
 #include "base/identity.h"
+#include "base/paths.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
 #include "settings/key_value_file.h"
@@ -50,4 +51,18 @@ bool SavePreferences(const std::string& folder) {
     WriteInteger("Sounds", Settings.Sounds);
     WriteInteger("MusicVolume", Settings.MusicVolume);
     return CloseKeyValueFile();
+}
+
+PreferencesSource SettlePreferences(bool gameDirWritable) {
+    const bool beside = LoadPreferences(Paths.GameDir);
+    if (beside && gameDirWritable) {
+        Paths.SaveTo = Paths.GameDir;
+        return PreferencesSource::BesideGame;
+    }
+    if (!platform::DirectoryExists(Paths.UserDir)) CreatePath(Paths.UserDir);
+    Paths.SaveTo = Paths.UserDir;
+    // The player's own saved choices win over the file beside a read-only game, or every
+    // start would bring back what it says and the changes saved here would be lost.
+    if (LoadPreferences(Paths.UserDir)) return PreferencesSource::UserFolder;
+    return beside ? PreferencesSource::BesideGame : PreferencesSource::None;
 }

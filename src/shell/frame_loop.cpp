@@ -1,6 +1,8 @@
 // One pass: window events, flip, draw, update, hover, full-screen mouse, keyboard.
 #include "shell/frame_loop.h"
 
+#include <cstdio>
+
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "display/screen_modes.h"
@@ -118,7 +120,12 @@ void RunFrameLoop() {
         // screen where window events are not read.
         if (platform::SystemQuitRequested()) Shell.QuitRequested = 1;
         if (Shell.QuitRequested == 1) {
-            SavePreferences(Paths.SaveTo);
+            // The game is closing: only its output can still tell the player that their
+            // choices were not kept.
+            if (!SavePreferences(Paths.SaveTo)) {
+                std::fprintf(stderr, "Tandrel: cannot save the preferences to %s%s\n",
+                             Paths.SaveTo.c_str(), kPreferencesFile);
+            }
             Shutdown();
         }
     }

@@ -28,11 +28,7 @@ constexpr const char* kFallbackLanguage = "en_GB";
 void SettlePathsAndPreferences(const std::string& gameDir) {
     Paths.GameDir = gameDir;
     Paths.UserDir = UserFolder(kUserFolderName);
-    Paths.SaveTo = Paths.GameDir;
-    if (!LoadPreferences(Paths.GameDir)) {
-        if (!platform::DirectoryExists(Paths.UserDir)) CreatePath(Paths.UserDir);
-        LoadPreferences(Paths.UserDir);
-        Paths.SaveTo = Paths.UserDir;
+    if (SettlePreferences(platform::FolderWritable(gameDir)) != PreferencesSource::BesideGame) {
         if (Settings.Language.empty()) Settings.Language = SystemLocaleName();
         if (Settings.Language.empty()) Settings.Language = kFallbackLanguage;
     }

@@ -12,6 +12,8 @@ Steps (each fails with a message and exit code 1 when the game does not do what 
               board, Resume and Escape return to the same board, Quit -> No returns to
               it, Restart deals a new deal face down
   play        plays the game to its end and waits for the result panel with its time
+  part:N      plays until N pairs are found, then turns one more card up and keeps the
+              board at rest as "part"
   new-game    result panel: New game deals a fresh face-down board
   result-menu result panel: Menu returns to the main menu
   game-quit   in-game menu: Quit -> Yes returns to the main menu
@@ -699,6 +701,17 @@ def step_play(win):
     print("result panel with a time")
 
 
+def step_part(win, pairs):
+    board = Board(win)
+    back = board.back()
+    board.play(until=lambda b: len(b.gone) >= 2 * int(pairs))
+    single = next(c for c in board.cells if c not in board.gone and c not in board.seen)
+    board.pick_first(single, back, time.monotonic() + 8)
+    win.park()
+    win.wait_still(lambda s: board.picture(s, single) != back, "the picked card did not stay up", name="part")
+    print(f"{len(board.gone) // 2} pairs found, card {single} up")
+
+
 def step_new_game(win):
     Board(win).wait_fresh("New game did not deal a fresh face-down board",
                           centred_button(win.sw, win.sh, RESULT_ROWS["new-game"]))
@@ -1145,7 +1158,7 @@ def step_same_menu(win, name):
 
 
 STEPS = {"menu": step_menu, "start": step_start, "game-menu": step_game_menu, "play": step_play,
-         "new-game": step_new_game, "result-menu": step_result_menu, "game-quit": step_game_quit,
+         "part": step_part, "new-game": step_new_game, "result-menu": step_result_menu, "game-quit": step_game_quit,
          "quit": step_quit, "help-credits": step_help_credits, "settings": step_settings, "row": step_row,
          "greyed": step_greyed, "cancel": step_cancel, "apply": step_apply, "apply-reopen": step_apply_reopen,
          "keep-panels": step_keep_panels, "same-panels": step_same_panels, "same-menu": step_same_menu,

@@ -149,4 +149,74 @@ TEST_F(ShellFiles, PreferencesKeepDefaultsForMissingKeysAndMendOddValues) {
     EXPECT_FALSE(LoadPreferences(dir_ + "missing/"));
 }
 
+// Where the preferences are read from and saved to, for a game in a folder the player may
+// or may not write. Each file names another window size: beside the game 3, in the
+// per-user folder 5; none leaves the default 1.
+TEST_F(ShellFiles, PreferencesSettleBetweenTheGameFolderAndTheUserFolder) {
+    struct Case {
+        bool beside, user, writable;
+        PreferencesSource source;
+        bool savesBeside;
+        int resolution;
+    };
+    const Case cases[] = {
+        {true, true, true, PreferencesSource::BesideGame, true, 3},
+        {true, false, true, PreferencesSource::BesideGame, true, 3},
+        {true, false, false, PreferencesSource::BesideGame, false, 3},
+        {true, true, false, PreferencesSource::UserFolder, false, 5},
+        {false, true, true, PreferencesSource::UserFolder, false, 5},
+        {false, true, false, PreferencesSource::UserFolder, false, 5},
+        {false, false, true, PreferencesSource::None, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string root = dir_ + std::to_string(n++) + "/";
+        ResetGlobalState();
+        Paths.GameDir = root + "game/";
+        Paths.UserDir = root + "user/wendlow game studio/Tandrel/";
+        ASSERT_TRUE(CreatePath(Paths.GameDir));
+        if (c.beside) {
+            ASSERT_TRUE(platform::WriteFileAtomic(Paths.GameDir + "Tandrel.prefs",
+                                                  "[Settings]\r\nResolution = 3\r\n"));
+        }
+        if (c.user) {
+            ASSERT_TRUE(CreatePath(Paths.UserDir));
+            ASSERT_TRUE(platform::WriteFileAtomic(Paths.UserDir + "Tandrel.prefs",
+                                                  "[Settings]\r\nResolution = 5\r\n"));
+        }
+        const std::string where = "case " + std::to_string(n - 1);
+        EXPECT_EQ(SettlePreferences(c.writable), c.source) << where;
+        EXPECT_EQ(Paths.SaveTo, c.savesBeside ? Paths.GameDir : Paths.UserDir) << where;
+        EXPECT_EQ(Settings.Resolution, c.resolution) << where;
+        // A game that keeps its files beside itself leaves the per-user folder alone; any
+        // other is ready to save there.
+        EXPECT_EQ(platform::DirectoryExists(Paths.UserDir), c.user || !c.savesBeside) << where;
+    }
+}
+
+// The player of a game installed read-only changes a setting: it is saved to the per-user
+// folder and read back at the next start, and the file beside the game stays as it was.
+TEST_F(ShellFiles, ChangesToAReadOnlyGamesPreferencesSurviveTheNextStart) {
+    const std::string besideText = "[Settings]\r\nResolution = 3\r\nMusic = 0\r\n";
+    auto start = [&] {
+        ResetGlobalState();
+        Paths.GameDir = dir_ + "game/";
+        Paths.UserDir = dir_ + "user/";
+        SettlePreferences(false);
+    };
+    ASSERT_TRUE(CreatePath(dir_ + "game/"));
+    ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "game/Tandrel.prefs", besideText));
+    start();
+    EXPECT_EQ(Settings.Music, 0);
+    Settings.Music = 1;
+    Settings.Resolution = 6;
+    ASSERT_TRUE(SavePreferences(Paths.SaveTo));
+
+    start();
+    EXPECT_EQ(Settings.Music, 1);
+    EXPECT_EQ(Settings.Resolution, 6);
+    EXPECT_EQ(Paths.SaveTo, dir_ + "user/");
+    EXPECT_EQ(ReadFile(dir_ + "game/Tandrel.prefs"), besideText);
+}
+
 }  // namespace

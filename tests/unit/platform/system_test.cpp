@@ -72,6 +72,17 @@ TEST_F(ScratchFolder, WriteFileAtomicCreatesAndReplaces) {
     EXPECT_EQ(EntriesInFolder(), 1);  // no sibling left behind
 }
 
+// A game folder that takes no new files sends the player's files elsewhere. Root writes
+// everywhere but on a read-only file system, so the folder without write permission only
+// counts for other users (the install test runs the game as another user for that).
+TEST_F(ScratchFolder, FolderWritableAsksTheFileSystem) {
+    EXPECT_TRUE(platform::FolderWritable(folder_));
+    EXPECT_FALSE(platform::FolderWritable(folder_ + "missing/"));
+    ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+    EXPECT_EQ(platform::FolderWritable(folder_), geteuid() == 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+}
+
 TEST_F(ScratchFolder, FailedWriteLeavesTheOldFileAsItWas) {
     std::string path = folder_ + "Tandrel.prefs";
     ASSERT_TRUE(platform::WriteFileAtomic(path, "[Settings]\nLanguage=de\n"));
