@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "platform/testing.h"
@@ -105,11 +104,9 @@ void RemoveStaleTempDirs(const std::string& base) {
         struct stat info;
         if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
             continue;
-        // A folder without its lock was left between its making and its locking, which
-        // takes a moment; after a minute it is litter too.
-        const bool unlocked = ::access((path + "/" + kTempLock).c_str(), F_OK) != 0;
-        if (unlocked ? info.st_mtime < std::time(nullptr) - 60 : LockIsFree(path + "/" + kTempLock))
-            stale.push_back(path);
+        // Only a lock nobody holds marks a dead run's folder; a folder without one is left
+        // alone, whoever made it.
+        if (LockIsFree(path + "/" + kTempLock)) stale.push_back(path);
     }
     closedir(dir);
     for (const std::string& path : stale)
