@@ -5,14 +5,14 @@
 # game runs under Xvfb with the software renderer. Figures only; nothing passes or fails.
 # Usage: all_figures.sh BIN_DIR [--quick]
 #   full:    1280x720, 1920x1080 and 3840x2160, start-up figures the median of three starts
-#   --quick: 1920x1080 and 3840x2160, one start each, idle figures at 1920x1080 only
+#   --quick: 1920x1080 only, one start (what ./test.sh runs, to keep the suite short)
 set -euo pipefail
 bench_dir=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
 quick=0
 [ "${2:-}" = "--quick" ] && quick=1
 if [ $quick = 1 ]; then
-    sizes=(1920x1080 3840x2160)
+    sizes=(1920x1080)
     starts=1
 else
     sizes=(1280x720 1920x1080 3840x2160)
