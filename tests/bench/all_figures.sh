@@ -38,6 +38,15 @@ start_figures() (
     local hz
     hz=$(getconf CLK_TCK)
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+    # Percent of a core the process used over the next $2 seconds.
+    cpu_percent() {
+        local t0 s0 t1 s1
+        t0=$(cpu_ticks "$1"); s0=$(date +%s%N)
+        sleep "$2"
+        t1=$(cpu_ticks "$1"); s1=$(date +%s%N)
+        awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
+            'BEGIN { printf "%.4f", 100 * t / hz / (ns / 1e9) }'
+    }
     # Milliseconds from launching a program until a window of it is on screen.
     shown_after() {
         local begin pid wid=""
@@ -67,21 +76,13 @@ start_figures() (
             sleep 5
             e2e_mouse() { xdotool mousemove --window "$wid" 5 5; }
             e2e_mouse
-            local t0 s0 t1 s1
-            t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
-            sleep 3
-            t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
-            menu=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
-                'BEGIN { printf "%.0f", t / hz * 1e6 / (ns / 1e9 * 60) }')
+            # At 60 frames a second: a percent of a core is 1e6 / 6000 us a frame.
+            menu=$(awk -v p="$(cpu_percent "$pid" 3)" 'BEGIN { printf "%.0f", p * 1e4 / 60 }')
             steady=$(awk '/VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status")
             if [ "$idle" = 1 ]; then
                 xdotool windowminimize "$wid"
                 sleep 1
-                t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
-                sleep 4
-                t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
-                minimised=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
-                    'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }')
+                minimised=$(awk -v p="$(cpu_percent "$pid" 4)" 'BEGIN { printf "%.2f", p }')
             fi
         fi
         line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
@@ -112,11 +113,8 @@ start_figures() (
         "$bin/tandrel-bare-frame" --idle 6 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
         sleep 1
-        t0=$(cpu_ticks "$pid"); s0=$(date +%s%N)
-        sleep 4
-        t1=$(cpu_ticks "$pid"); s1=$(date +%s%N)
-        awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) 'BEGIN {
-            printf "  %-40s %6.2f %%  of a core   target < 1 %%\n", "inactive (another window focused), CPU", 100 * t / hz / (ns / 1e9) }'
+        awk -v p="$(cpu_percent "$pid" 4)" 'BEGIN {
+            printf "  %-40s %6.2f %%  of a core   target < 1 %%\n", "inactive (another window focused), CPU", p }'
         kill "$pid"
     fi
 )

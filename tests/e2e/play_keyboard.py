@@ -532,14 +532,8 @@ def main():
     if name not in STEPS:
         parser.error(f"unknown step {name}; steps: {', '.join(sorted(STEPS))}")
     os.makedirs(args.work, exist_ok=True)
-    start = time.monotonic()
-    try:
-        STEPS[name](KeyWindow(args.wid, args.shots, args.work, size), *step_args)
-    except (Fail, subprocess.SubprocessError) as failure:
-        print(f"FAIL ({args.step}): {failure}", file=sys.stderr)
-        return 1
-    print(f"  ({args.step}: {time.monotonic() - start:.1f} s)", flush=True)
-    return 0
+    return pm.run_step(
+        args.step, lambda: STEPS[name](KeyWindow(args.wid, args.shots, args.work, size), *step_args))
 
 
 if __name__ == "__main__":

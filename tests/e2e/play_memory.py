@@ -1182,13 +1182,19 @@ def main():
         print(*board_layout(*size))
         return 0
     os.makedirs(args.work, exist_ok=True)
+    return run_step(args.step, lambda: STEPS[name](Window(args.wid, args.shots, args.work, size),
+                                                   *step_args))
+
+
+def run_step(step, play):
+    """Runs one step, printing its time, or its failure; the script's exit status."""
     start = time.monotonic()
     try:
-        STEPS[name](Window(args.wid, args.shots, args.work, size), *step_args)
+        play()
     except (Fail, subprocess.SubprocessError) as failure:
-        print(f"FAIL ({args.step}): {failure}", file=sys.stderr)
+        print(f"FAIL ({step}): {failure}", file=sys.stderr)
         return 1
-    print(f"  ({args.step}: {time.monotonic() - start:.1f} s)", flush=True)
+    print(f"  ({step}: {time.monotonic() - start:.1f} s)", flush=True)
     return 0
 
 
