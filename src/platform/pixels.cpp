@@ -36,6 +36,19 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
     source->offset += length;
 }
 
+// libpng allocates a text chunk at its declared length (up to 2 GiB) before reading it, so
+// every chunk is first checked to end inside the file.
+bool ChunksFitFile(const png_byte* data, size_t size) {
+    size_t offset = 8;
+    while (size - offset >= 8) {
+        const uint64_t length = png_get_uint_32(data + offset);
+        if (length > size - offset - 8) return false;  // its CRC may still be cut short
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) return true;
+        offset += 8 + std::min<uint64_t>(length + 4, size - offset - 8);
+    }
+    return true;
+}
+
 // A broken file only needs to be refused; libpng's messages would go to stderr.
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -283,6 +296,7 @@ bool DecodePng(const void* data, size_t size, Picture& out, int maxSide) {
     out = Picture{};
     if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return false;
+    if (!ChunksFitFile(static_cast<const png_byte*>(data), size)) return false;
     PngReader reader;
     if (!reader.info) return false;
     PngSource source{static_cast<const png_byte*>(data), size, 0};
