@@ -204,7 +204,11 @@ TEST_F(FrameAllocation, NoneWhileAWrongPairShows) {
 
 }  // namespace
 
-// Every replaceable allocation function, counted; memory comes from malloc either way.
+// Every replaceable allocation function, counted; memory comes from malloc either way. The
+// deletes below free what these news took from malloc, which GCC cannot see once it inlines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     return AllocateOrThrow(size);
 }
