@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <new>
 
 #include "assets/data_pack.h"
 #include "base/panel_layouts.h"
@@ -102,7 +104,61 @@ std::string DataPackPath() {
     return Paths.GameDir + "Tandrel.data";
 }
 
+namespace {
+
+struct SoundFile {
+    platform::SoundId sound;
+    const char* file;
+};
+constexpr SoundFile kSounds[] = {
+    {kSoundMusic, "music.ogg"},
+    {kSoundJingle, "points_ticker_bonus_score_reward_jingle_01.ogg"},
+    {kSoundPair, "collect_item_14.ogg"},
+};
+
+// The sounds as the decoding thread left them: all of them, or up to the first that
+// could not be had.
+struct SoundsAhead {
+    bool packOpened = false;
+    bool outOfMemory = false;
+    int decoded = 0;  // how many of kSounds, in order
+    std::array<platform::DecodedSound, std::size(kSounds)> sounds;
+};
+
+SoundsAhead DecodeSounds(const std::string& packPath) {
+    SoundsAhead ahead;
+    try {
+        DataPack pack;
+        if (!DataPackOpen(pack, packPath)) return ahead;
+        ahead.packOpened = true;
+        for (const SoundFile& s : kSounds) {
+            Buffer buffer = NewBuffer(kFontSoundCapacity);
+            const int64_t size = Extract(pack, buffer, s.file);
+            if (size < 0 || !platform::DecodeOgg(buffer.bytes.get(), static_cast<size_t>(size),
+                                                 ahead.sounds[ahead.decoded]))
+                break;
+            ++ahead.decoded;
+        }
+        DataPackClose(pack);
+    } catch (const std::bad_alloc&) {
+        ahead.outOfMemory = true;
+    }
+    return ahead;
+}
+
+// Start-up's one decoding thread; a thread still running at exit is waited for.
+std::future<SoundsAhead> SoundsDecoding;
+
+}  // namespace
+
+void StartDecodingSounds() {
+    if (SoundsDecoding.valid()) SoundsDecoding.wait();
+    SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
+}
+
 bool LoadFontAndSounds(std::string& failed) {
+    if (!SoundsDecoding.valid())
+        SoundsDecoding = std::async(std::launch::deferred, DecodeSounds, DataPackPath());
     DataPack pack;
     if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "font");
     {
@@ -121,26 +177,15 @@ bool LoadFontAndSounds(std::string& failed) {
     LogResult(std::string("Load asset (") + kFontEntry + "):", true);
     DataPackClose(pack);
 
-    if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "music and sfx");
-    struct SoundFile {
-        platform::SoundId sound;
-        const char* file;
-    };
-    static constexpr SoundFile kSounds[] = {
-        {kSoundMusic, "music.ogg"},
-        {kSoundJingle, "points_ticker_bonus_score_reward_jingle_01.ogg"},
-        {kSoundPair, "collect_item_14.ogg"},
-    };
-    for (const SoundFile& s : kSounds) {
-        Buffer buffer = NewBuffer(kFontSoundCapacity);
-        int64_t size = Extract(pack, buffer, s.file);
-        if (size < 0 ||
-            !platform::CreateSoundFromOgg(s.sound, buffer.bytes.get(), static_cast<size_t>(size))) {
+    SoundsAhead ahead = SoundsDecoding.get();
+    if (ahead.outOfMemory) throw std::bad_alloc();
+    if (!ahead.packOpened) return Fail(failed, "music and sfx");
+    for (int i = 0; i < static_cast<int>(std::size(kSounds)); ++i) {
+        const SoundFile& s = kSounds[i];
+        if (i >= ahead.decoded || !platform::CreateSound(s.sound, std::move(ahead.sounds[i])))
             return Fail(failed, s.file);
-        }
         LogResult(std::string("Load asset (") + s.file + "):", true);
     }
-    DataPackClose(pack);
     return true;
 }
 

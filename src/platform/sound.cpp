@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -146,8 +147,29 @@ bool SoundIsSilent() {
     return silent;
 }
 
-bool CreateSoundFromOgg(SoundId sound, const void* data, size_t size) {
-    if (!opened || sound < 0 || sound >= kSoundSlots || !data || size == 0) return false;
+DecodedSound::DecodedSound(DecodedSound&& other) noexcept {
+    *this = std::move(other);
+}
+
+DecodedSound& DecodedSound::operator=(DecodedSound&& other) noexcept {
+    if (this != &other) {
+        SDL_free(samples_);
+        samples_ = std::exchange(other.samples_, nullptr);
+        bytes_ = std::exchange(other.bytes_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        channels_ = std::exchange(other.channels_, 0);
+        rate_ = std::exchange(other.rate_, 0);
+    }
+    return *this;
+}
+
+DecodedSound::~DecodedSound() {
+    SDL_free(samples_);
+}
+
+bool DecodeOgg(const void* data, size_t size, DecodedSound& out) {
+    out = DecodedSound{};
+    if (!data || size == 0) return false;
     Memory memory{static_cast<const unsigned char*>(data), size, 0};
     OggVorbis_File file;
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -158,57 +180,86 @@ bool CreateSoundFromOgg(SoundId sound, const void* data, size_t size) {
         ov_clear(&file);
         return false;
     }
-    const int channels = info->channels;
-    const int rate = static_cast<int>(info->rate);
-
-    std::vector<char> pcm;
-    ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0 && static_cast<uint64_t>(total) * channels * 2 <= kMaxDecodedBytes)
-        pcm.reserve(static_cast<size_t>(total) * channels * 2);
-    char buffer[16384];
+    DecodedSound sound;
+    sound.channels_ = info->channels;
+    sound.rate_ = static_cast<int>(info->rate);
+    // Decoded straight into the buffer the mixer will play from, sized by the stream's
+    // own length when it tells it, so the samples are written once. Reads stay whole
+    // sample frames: vorbisfile gives nothing for a room smaller than one.
+    const size_t frame = static_cast<size_t>(sound.channels_) * 2;
+    const size_t step = (size_t{1} << 16) / frame * frame;
+    size_t first = step;
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0 && static_cast<uint64_t>(total) * frame <= kMaxDecodedBytes)
+        first = static_cast<size_t>(total) * frame;
     int section = 0;
     bool ok = true;
     for (;;) {
-        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        // Once the buffer is full, a little more is read aside: only a stream that goes
+        // on past its announced length makes the buffer grow.
+        char aside[4096];
+        const bool full = sound.bytes_ == sound.capacity_;
+        char* into = full ? aside : reinterpret_cast<char*>(sound.samples_ + sound.bytes_);
+        const size_t room =
+            full ? sizeof aside / frame * frame : std::min(sound.capacity_ - sound.bytes_, step);
+        long got = ov_read(&file, into, static_cast<int>(room), 0, 2, 1, &section);
         if (got == 0) break;
         if (got == OV_HOLE) continue;  // a gap in the stream: go on with what follows
         // A stream whose later sections change format cannot be one chunk.
         vorbis_info* now = ov_info(&file, -1);
-        if (got < 0 || !now || now->channels != channels || now->rate != info->rate ||
-            pcm.size() + static_cast<size_t>(got) > kMaxDecodedBytes) {
+        if (got < 0 || !now || now->channels != sound.channels_ || now->rate != info->rate ||
+            sound.bytes_ + static_cast<size_t>(got) > kMaxDecodedBytes) {
             ok = false;
             break;
         }
-        pcm.insert(pcm.end(), buffer, buffer + got);
+        if (full) {
+            const size_t grown = std::max(sound.capacity_ ? sound.capacity_ * 2 : first,
+                                          sound.bytes_ + static_cast<size_t>(got));
+            auto* more = static_cast<unsigned char*>(SDL_realloc(sound.samples_, grown));
+            if (!more) {
+                ok = false;
+                break;
+            }
+            sound.samples_ = more;
+            sound.capacity_ = grown;
+            std::memcpy(sound.samples_ + sound.bytes_, aside, static_cast<size_t>(got));
+        }
+        sound.bytes_ += static_cast<size_t>(got);
     }
     ov_clear(&file);
-    if (!ok || pcm.empty()) return false;
+    if (!ok || sound.bytes_ == 0) return false;
+    out = std::move(sound);
+    return true;
+}
 
+bool CreateSound(SoundId sound, DecodedSound&& decoded) {
+    if (!opened || sound < 0 || sound >= kSoundSlots || decoded.bytes_ == 0) return false;
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, mixFormat,
-                          static_cast<Uint8>(mixChannels), mixFrequency) < 0)
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(decoded.channels_),
+                          decoded.rate_, mixFormat, static_cast<Uint8>(mixChannels),
+                          mixFrequency) < 0)
         return false;
-    convert.len = static_cast<int>(pcm.size());
-    // SDL_malloc, because the mixer frees an `allocated` chunk's buffer with SDL_free.
-    auto* converted =
-        static_cast<Uint8*>(SDL_malloc(pcm.size() * static_cast<size_t>(convert.len_mult)));
-    if (!converted) return false;
-    std::memcpy(converted, pcm.data(), pcm.size());
-    convert.buf = converted;
-    Uint32 length = static_cast<Uint32>(pcm.size());
+    Uint32 length = static_cast<Uint32>(decoded.bytes_);
     if (convert.needed) {
-        if (SDL_ConvertAudio(&convert) != 0) {
-            SDL_free(converted);
-            return false;
+        // Converted in place, in a buffer large enough for every step of the conversion.
+        const size_t room = decoded.bytes_ * static_cast<size_t>(convert.len_mult);
+        if (room > decoded.capacity_) {
+            auto* more = static_cast<unsigned char*>(SDL_realloc(decoded.samples_, room));
+            if (!more) return false;
+            decoded.samples_ = more;
+            decoded.capacity_ = room;
         }
+        convert.buf = decoded.samples_;
+        convert.len = static_cast<int>(decoded.bytes_);
+        if (SDL_ConvertAudio(&convert) != 0) return false;
         length = static_cast<Uint32>(convert.len_cvt);
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(converted, length);
-    if (!chunk) {
-        SDL_free(converted);
-        return false;
-    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(decoded.samples_, length);
+    if (!chunk) return false;
+    // The chunk frees its samples (with SDL_free) from now on.
     chunk->allocated = 1;
+    decoded.samples_ = nullptr;
+    decoded = DecodedSound{};
     if (chunks[sound]) {
         // A chunk still playing must be stopped before its samples go.
         for (size_t i = 0; i < channelOwner.size(); ++i)
@@ -219,6 +270,12 @@ bool CreateSoundFromOgg(SoundId sound, const void* data, size_t size) {
     }
     chunks[sound] = chunk;
     return true;
+}
+
+bool CreateSoundFromOgg(SoundId sound, const void* data, size_t size) {
+    if (!opened || sound < 0 || sound >= kSoundSlots) return false;
+    DecodedSound decoded;
+    return DecodeOgg(data, size, decoded) && CreateSound(sound, std::move(decoded));
 }
 
 ChannelId PlaySound(SoundId sound, bool loop, int volume) {

@@ -134,6 +134,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     platform::CatchEndSignals();
     ResetGlobalState();
     SettlePathsAndPreferences(gameDir);
+    StartDecodingSounds();
     OpenRunLogIfAsked(argc, argv);
     const char* mode = ScreenModeName(Settings.GameScreen);
     if (*mode) LogLine("GameScreen:", mode);

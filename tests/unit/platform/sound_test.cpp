@@ -2,8 +2,10 @@
 // pause, resume and stop, with handles that stay tied to their own sound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -90,6 +92,39 @@ TEST_F(Sound, BadDataIsRefused) {
     EXPECT_EQ(platform::PlaySound(99, false, 100), 0);
     // A stream cut short still gives what it has, or nothing, never a crash.
     platform::CreateSoundFromOgg(2, tone_.data(), tone_.size() * 2 / 3);
+}
+
+// The samples an Ogg Vorbis file holds, from its own headers: the channel count in the
+// identification header and the last page's granule position (the number of samples).
+size_t SampleBytes(const std::string& ogg) {
+    const size_t id = ogg.find("\x01vorbis");
+    const size_t last = ogg.rfind("OggS");
+    if (id == std::string::npos || last == std::string::npos) return 0;
+    const auto channels = static_cast<unsigned char>(ogg[id + 11]);
+    uint64_t samples = 0;
+    for (int i = 7; i >= 0; --i)
+        samples = samples << 8 | static_cast<unsigned char>(ogg[last + 6 + i]);
+    return static_cast<size_t>(samples) * channels * 2;
+}
+
+// Start-up decodes the music on a thread of its own while it opens the window; the mixer
+// then takes the samples as they are: every one of them, once.
+TEST_F(Sound, ASoundDecodedOnAnotherThreadPlaysWhole) {
+    platform::DecodedSound decoded;
+    bool ok = false;
+    std::thread([&] { ok = platform::DecodeOgg(tone_.data(), tone_.size(), decoded); }).join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(decoded.Bytes(), SampleBytes(tone_));
+    EXPECT_GT(decoded.Bytes(), 0u);
+    ASSERT_TRUE(platform::CreateSound(4, std::move(decoded)));
+    EXPECT_EQ(decoded.Bytes(), 0u);  // the chunk owns the samples now
+    platform::ChannelId channel = platform::PlaySound(4, false, 100);
+    EXPECT_EQ(platform::GetChannelStatus(channel), ChannelStatus::Playing);
+    platform::StopChannel(channel);
+    // Nothing decoded is nothing to play.
+    EXPECT_FALSE(platform::CreateSound(5, platform::DecodedSound{}));
+    EXPECT_FALSE(platform::DecodeOgg(tone_.data(), 58, decoded));
+    EXPECT_EQ(decoded.Bytes(), 0u);
 }
 
 TEST_F(Sound, ReplacingAPlayingSoundStopsIt) {
