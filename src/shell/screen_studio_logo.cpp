@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kStudioLogoFrames = 100;  // the logo shows until the counter passes this
-// The intro's logo sizes are made in the frames after this one, once all is loaded.
-constexpr int kIntroSizesAfter = 70;
 
 void DrawStudioLogo() {
     platform::DisplaySprite(kSpriteStudioLogo, 0, 0);

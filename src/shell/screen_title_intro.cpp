@@ -51,7 +51,11 @@ void DrawMainMenuPanel() {
 
 Action UpdateTitleIntro() {
     Shell.IntroCounter += 1;
-    if (Shell.IntroCounter <= kIntroStillFrames) return Action::None;
+    if (Shell.IntroCounter <= kIntroStillFrames) {
+        // Sizes the studio logo's frames made already are found made.
+        PrepareIntroLogoSize(Shell.IntroCounter - kIntroSizesAfter);
+        return Action::None;
+    }
     if (Layout.LogoZoomPercent == kFinalLogoPercent) return Action::IntroEnded;
     IntroStep();
     return Action::None;

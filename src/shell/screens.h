@@ -54,6 +54,10 @@ extern const ScreenRow kFinishedScreen;
 
 // Makes ahead the logo's picture for one of the title intro's shrinking steps (1 to 25).
 void PrepareIntroLogoSize(int step);
+// The intro's shrinking logo is made ahead a size a frame in the frames after this one of
+// the studio logo; after a screen rebuild, which shows no studio logo, in the intro's
+// still frames instead.
+constexpr int kIntroSizesAfter = 70;
 
 // Per frame, for the current screen.
 void DrawScreenState();

@@ -340,6 +340,8 @@ TEST_F(SettingsPanelFlow, TwentyRebuildsLeaveNothingBehind) {
         RebuildScreen();
         platform::SetFrameRate(0);
         ASSERT_EQ(Shell.ScreenState, Screen::TitleIntro);
+        // The new screen begins with the intro: the studio logo is not kept for it.
+        EXPECT_FALSE(platform::SpriteExists(kSpriteStudioLogo)) << n;
         Passes(n <= 2 ? 150 : 5);  // the first ones play the intro to the end
         EXPECT_EQ(Settings.GameScreen, step.mode);
         if (step.mode == Windowed) {
