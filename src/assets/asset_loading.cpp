@@ -46,18 +46,20 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
     return DataPackExtract(pack, buffer.bytes.get(), buffer.capacity, name);
 }
 
-// The picture is as wide as the screen; its height keeps the picture's own aspect.
-// `logged` false loads it without its lines in the run log, which then come in its turn.
-bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
-                       const char* familyLine, int sw, std::string& failed, bool logged = true) {
-    const std::string name = logName;
+// A screen picture as wide as the screen, its height keeping the picture's own aspect;
+// 0 with `failed` set when it cannot be had. Safe on any thread.
+platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::string& name, int sw,
+                                  std::string& failed) {
+    auto none = [&](const std::string& asset) {
+        Fail(failed, asset);
+        return platform::ImageId{0};
+    };
     Buffer buffer = NewBuffer(kScreenPictureCapacity);
-    if (!buffer.bytes) return Fail(failed, "memory - " + name);
-    if (logged) LogLine("AspectRatio:", familyLine);
+    if (!buffer.bytes) return none("memory - " + name);
     int64_t size = file ? Extract(pack, buffer, file) : -1;
-    if (size < 0) return Fail(failed, file ? file : "image - " + name);
+    if (size < 0) return none(file ? file : "image - " + name);
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
-    if (!image) return Fail(failed, "image - " + name);
+    if (!image) return none("image - " + name);
     int w = platform::ImageWidth(image);
     int h = platform::ImageHeight(image);
     if (w != sw && w > 0) {
@@ -65,11 +67,25 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
         h = static_cast<int>(std::nearbyint(height));
         platform::ResizeImage(image, sw, h);
     }
-    // Only ever shown whole: the screen's copy is all that is kept, made now rather than in
-    // the first frame that shows it.
+    return image;
+}
+
+// Only ever shown whole: the screen's copy is all that is kept, made now rather than in
+// the first frame that shows it.
+void MakeScreenSprite(SpriteId sprite, platform::ImageId image) {
     platform::CreateSpriteFromImage(sprite, image);
     platform::PrepareSprite(sprite);
     platform::ReleaseSpritePixels(sprite);
+}
+
+// `logged` false loads it without its lines in the run log, which then come in its turn.
+bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const char* logName,
+                       const char* familyLine, int sw, std::string& failed, bool logged = true) {
+    const std::string name = logName;
+    if (logged) LogLine("AspectRatio:", familyLine);
+    const platform::ImageId image = MakeScreenImage(pack, file, name, sw, failed);
+    if (!image) return false;
+    MakeScreenSprite(sprite, image);
     if (logged) LogResult("Load asset (" + name + "):", true);
     return true;
 }
@@ -189,10 +205,55 @@ bool LoadFontAndSounds(std::string& failed) {
     return true;
 }
 
+namespace {
+
+// The studio logo as a thread of its own made it for one screen: its file, its width and
+// its image, 0 when it could not be made (it is then loaded again in its turn, and fails
+// there as it always would).
+struct StudioLogoAhead {
+    std::string file;
+    int width = 0;
+    platform::ImageId image = 0;
+};
+std::future<StudioLogoAhead> StudioLogoMaking;
+
+StudioLogoAhead MakeStudioLogo(const std::string& packPath, const std::string& file, int width) {
+    StudioLogoAhead ahead{file, width, 0};
+    try {
+        DataPack pack;
+        std::string failed;
+        if (DataPackOpen(pack, packPath))
+            ahead.image = MakeScreenImage(pack, file.c_str(), "kup", width, failed);
+        DataPackClose(pack);
+    } catch (const std::bad_alloc&) {
+        // Made again on the game's thread, where running out of memory is reported.
+    }
+    return ahead;
+}
+
+}  // namespace
+
+void StartMakingStudioLogo(const ScreenShape& shape) {
+    if (StudioLogoMaking.valid()) platform::FreeImage(StudioLogoMaking.get().image);
+    if (!shape.family.studioLogo) return;
+    StudioLogoMaking = std::async(std::launch::async, MakeStudioLogo, DataPackPath(),
+                                  std::string(shape.family.studioLogo), shape.width);
+}
+
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {
     if (loading.pack.Version == 0 && !DataPackOpen(loading.pack, DataPackPath()))
         return Fail(failed, "");
     const ScreenShape& shape = loading.shape;
+    if (StudioLogoMaking.valid()) {
+        StudioLogoAhead ahead = StudioLogoMaking.get();
+        if (ahead.image && ahead.width == shape.width && shape.family.studioLogo &&
+            ahead.file == shape.family.studioLogo) {
+            MakeScreenSprite(kSpriteStudioLogo, ahead.image);
+            loading.studioLogoLoaded = true;
+            return true;
+        }
+        platform::FreeImage(ahead.image);
+    }
     if (!LoadScreenPicture(loading.pack, kSpriteStudioLogo, shape.family.studioLogo, "kup",
                            shape.family.logLine, shape.width, failed, false))
         return false;

@@ -53,6 +53,9 @@ struct PictureLoading {
     bool studioLogoLoaded = false;
 };
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed);
+// Starts making the studio logo for this screen on a thread of its own, while start-up
+// goes on; LoadStudioLogoFirst takes it when it is for the same screen.
+void StartMakingStudioLogo(const ScreenShape& shape);
 bool LoadNextPictures(PictureLoading& loading, std::string& failed);
 bool PicturesLoaded(const PictureLoading& loading);
 // Opens the fourteen font slots with the face "Baloo".

@@ -22,7 +22,7 @@ std::string RatioText(int width, int height) {
 
 }  // namespace
 
-int ClassifyAspect(int width, int height) {
+int AspectClassOf(int width, int height) {
     int result = AspectCustom;
     if (height > 0) {
         std::string text = RatioText(width, height);
@@ -43,6 +43,11 @@ int ClassifyAspect(int width, int height) {
             }
         }
     }
+    return result;
+}
+
+int ClassifyAspect(int width, int height) {
+    const int result = AspectClassOf(width, height);
     LogLine("AspectRatio:", result);
     return result;
 }

@@ -36,7 +36,8 @@ struct LayoutMetrics {
 extern LayoutMetrics Layout;
 
 // The ratio width / height as two-decimal text, formatted with a point whatever the
-// locale, and the class that text falls in.
+// locale, and the class that text falls in; ClassifyAspect writes it to the run log too.
+int AspectClassOf(int width, int height);
 int ClassifyAspect(int width, int height);
 // TileSize, OffsetX, OffsetY for a screen of that size and class.
 void ComputeBoardMetrics(int screenWidth, int screenHeight, int aspectClass, LayoutMetrics& out);

@@ -105,6 +105,11 @@ PictureLoading Loading;  // the pictures of the screen being filled
 bool Filled = true;
 }  // namespace
 
+void MakeStudioLogoAhead() {
+    const int w = Display.ScreenWidth, h = Display.ScreenHeight;
+    StartMakingStudioLogo(ScreenShape{w, h, FamilyFor(AspectClassOf(w, h)), 0});
+}
+
 bool BeginFillScreen(bool studioLogoFirst, std::string& failed) {
     DataPackClose(Loading.pack);
     Loading.step = 0;

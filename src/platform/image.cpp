@@ -1,6 +1,7 @@
 // Off-screen images: decoded pictures held by handle until they are drawn onto a sprite.
 #include "platform/image.h"
 
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/platform_internal.h"
@@ -10,10 +11,14 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Start-up makes an image on a thread of its own while the game's thread goes on, so the
+// table is shared; each image is worked on by one thread at a time.
+std::mutex imagesLock;
 std::unordered_map<ImageId, internal::Picture> images;
 ImageId nextImage = 1;
 
 internal::Picture* Find(ImageId image) {
+    std::lock_guard lock(imagesLock);
     auto found = images.find(image);
     return found == images.end() ? nullptr : &found->second;
 }
@@ -25,6 +30,7 @@ const Picture* ImagePicture(ImageId image) {
     return Find(image);
 }
 bool TakeImagePicture(ImageId image, Picture& out) {
+    std::lock_guard lock(imagesLock);
     auto found = images.find(image);
     if (found == images.end()) return false;
     out = std::move(found->second);
@@ -32,6 +38,7 @@ bool TakeImagePicture(ImageId image, Picture& out) {
     return true;
 }
 void DestroyAllImages() {
+    std::lock_guard lock(imagesLock);
     images.clear();
 }
 }  // namespace internal
@@ -39,6 +46,7 @@ void DestroyAllImages() {
 ImageId DecodePngImage(const void* data, size_t size) {
     internal::Picture picture;
     if (!internal::DecodePng(data, size, picture)) return 0;
+    std::lock_guard lock(imagesLock);
     ImageId id = nextImage++;
     images[id] = std::move(picture);
     return id;
@@ -63,6 +71,7 @@ bool ResizeImage(ImageId image, int width, int height) {
 }
 
 void FreeImage(ImageId image) {
+    std::lock_guard lock(imagesLock);
     images.erase(image);
 }
 

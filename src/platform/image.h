@@ -1,4 +1,5 @@
 // Off-screen images: decoded pictures that can be resized before they become sprites.
+// Decoding, resizing and freeing may run on any thread, one thread per image at a time.
 #pragma once
 
 #include <cstddef>

@@ -144,6 +144,8 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     LoadStartLanguage();
     InitFacilities();
     SettleScreenSize(true);
+    // The studio logo is made while the font and sounds load and the window opens.
+    if (studioLogoFirst) MakeStudioLogoAhead();
     std::string failed;
     if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
