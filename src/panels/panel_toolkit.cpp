@@ -2,6 +2,7 @@
 // drawn and integers move.
 #include "panels/panel_toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -203,6 +204,21 @@ void DrawPanel(const Panel& panel, SpriteId panelSprite) {
         const ButtonSlot& slot = panel.slots[k];
         if (slot.sprite) platform::DisplayTransparentSprite(slot.sprite, slot.x, slot.y);
     }
+}
+
+ScreenArea PanelArea(const Panel& panel, SpriteId panelSprite) {
+    int left = panel.state.x, top = panel.state.y;
+    int right = left + platform::SpriteWidth(panelSprite);
+    int bottom = top + platform::SpriteHeight(panelSprite);
+    for (int k = 1; k <= panel.count; ++k) {
+        const ButtonSlot& slot = panel.slots[k];
+        if (!slot.sprite) continue;
+        left = std::min(left, slot.x);
+        top = std::min(top, slot.y);
+        right = std::max(right, slot.x + platform::SpriteWidth(slot.sprite));
+        bottom = std::max(bottom, slot.y + platform::SpriteHeight(slot.sprite));
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 bool BuildCentredPanel(Panel& panel, const CentredPanelSpec& spec, bool full, void (*drawExtra)()) {

@@ -115,3 +115,8 @@ void UpdateHover(Panel& panel, int mx, int my);
 bool StepSlide(Panel& panel);
 // Draws the panel sprite and its drawn buttons at their current positions.
 void DrawPanel(const Panel& panel, SpriteId panelSprite);
+// The screen rectangle DrawPanel covers: the panel and its button strips.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+ScreenArea PanelArea(const Panel& panel, SpriteId panelSprite);

@@ -177,9 +177,15 @@ void DrawPart(const ScreenDraw& draw) {
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect area{draw.x, draw.y, draw.width, draw.height};
+    // Only the part on the picture: SDL would stretch a clipped source over the whole area.
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
+    const SDL_Rect asked{draw.x, draw.y, draw.width, draw.height};
+    SDL_Rect area;
     if (!drawingOnCanvas) internal::PrepareBackBuffer(false);
-    SDL_RenderCopy(screen.renderer, texture, &area, &area);
+    if (SDL_IntersectRect(&asked, &whole, &area))
+        SDL_RenderCopy(screen.renderer, texture, &area, &area);
 }
 
 void Perform(const ScreenDraw& draw) {

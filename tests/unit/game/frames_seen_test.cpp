@@ -112,11 +112,12 @@ TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     platform::Shutdown();
     EXPECT_EQ(shown, GetParam().expected) << Listing(shown);
     // Of each stretch of frames that look the same only the first was drawn, and the last
-    // of the logo's and of the intro's, whose ends let go of pictures they show.
+    // of the logo's and of the intro's, whose ends let go of pictures they show, and the
+    // main menu's first: the intro's last frame before it was drawn only where it changed.
     int repeats = 0;
     for (const Stretch& s : shown)
         repeats += s.frames - 1;
-    EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 2);
+    EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FramesSeen, ::testing::ValuesIn(kSizes),

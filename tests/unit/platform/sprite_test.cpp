@@ -1,10 +1,10 @@
 // Sprites on a headless screen: opaque and alpha display with intensity, zoom sizes and
 // quality, copies, the screen grab and the BMP it is saved as.
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -440,6 +440,28 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
     platform::DisplaySprite(1, 10, 10);
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::SparedFrames(), spared);
+}
+
+// A part of a screen picture put back where something changed may reach off the screen:
+// only the part on it is copied, each pixel to its own place.
+TEST_F(Screen, APartReachingOffTheScreenIsCopiedPixelForPixel) {
+    Make(4, Filled(kWidth, kHeight, kRed));
+    Pixels halves = Filled(kWidth, kHeight, kWhite);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 130; x < kWidth; ++x)
+            halves.argb[y * kWidth + x] = 0xFF00FF00u;
+    Make(3, halves);
+    platform::DisplaySprite(4, 0, 0);
+    platform::FlipBuffers();
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplaySpriteArea(3, 100, 80, 100, 100);
+    const Pixels frame = Grab();
+    for (const auto& [x, y, argb] :
+         {std::tuple{99, 100, kRed}, std::tuple{100, 79, kRed}, std::tuple{120, 100, kWhite},
+          std::tuple{129, 119, kWhite}, std::tuple{140, 100, 0xFF00FF00u},
+          std::tuple{159, 80, 0xFF00FF00u}})
+        EXPECT_EQ(frame.argb[y * kWidth + x], argb) << x << "," << y;
+    platform::FlipBuffers();
 }
 
 // Letting go of the pixels gives their memory back, not only their contents.
