@@ -41,6 +41,11 @@ bool IsRegularFile(const std::string& path);
 // writing it (never one that a running game is writing).
 void RemoveStaleSiblings(const std::string& path);
 
+// Start-up decodes on helper threads of its own. Their memory comes from the one heap the
+// game hands back at each change of screen, rather than from heaps of their own that would
+// keep what they once held; to be called before any such thread starts.
+void ShareOneHeap();
+
 // Milliseconds from a monotonic high-resolution counter.
 int64_t ElapsedMilliseconds();
 // Pins the clock at a value so tests can drive the play time; a negative value lets the
