@@ -24,6 +24,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=1:abort_on
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 e2e_setup "$bin" 1600x900
+# libdbus, which SDL opens for a real window, never frees one 1 KiB buffer of its own: not
+# the game's to mend, so not the game's report.
+printf 'leak:libdbus-1.so\n' >"$E2E_ROOT/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$E2E_ROOT/lsan.supp}
 # Windowed, 1024 x 576 first; music and sound effects on, English.
 printf '[Settings]\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 1\r\nSounds = 1\r\nLanguage = en_GB\r\n' \
     >"$E2E_ROOT/game/Tandrel.prefs"
