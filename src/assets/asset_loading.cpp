@@ -168,7 +168,7 @@ std::future<SoundsAhead> SoundsDecoding;
 }  // namespace
 
 void StartDecodingSounds() {
-    if (SoundsDecoding.valid()) SoundsDecoding.wait();
+    // An earlier start's thread, never waited for, is waited for as its future is replaced.
     SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
 }
 
