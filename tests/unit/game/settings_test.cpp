@@ -29,6 +29,12 @@
 #include "shell/screens.h"
 #include "shell/startup.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator keeps what a larger screen once used (its resident memory says
+// little of the game's); what is still allocated says whether the game kept anything.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 TEST(ScreenRebuildNeeded, ANewModeOrANewWindowSize) {
@@ -331,6 +337,7 @@ TEST_F(SettingsPanelFlow, TwentyRebuildsLeaveNothingBehind) {
                           {Fullscreen, 0}, {Windowed, 3},   {Borderless, 3}};
     static_assert(std::size(steps) == 6);
     long rssAfterSecond = 0;
+    [[maybe_unused]] long allocatedAfterSecond = 0;
     int sprites = 0, descriptors = 0;
     for (int n = 1; n <= 20; ++n) {
         const Step& step = steps[n % 6];
@@ -349,6 +356,9 @@ TEST_F(SettingsPanelFlow, TwentyRebuildsLeaveNothingBehind) {
         }
         if (n == 2) {
             rssAfterSecond = ResidentKiB();
+#if defined(__SANITIZE_ADDRESS__)
+            allocatedAfterSecond = long(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
             sprites = platform::testing::SpriteCount();
             descriptors = OpenDescriptors();
         }
@@ -360,7 +370,10 @@ TEST_F(SettingsPanelFlow, TwentyRebuildsLeaveNothingBehind) {
     const long grown = ResidentKiB() - rssAfterSecond;
     std::printf("resident memory after 20 rebuilds: %+ld KiB against the 2nd\n", grown);
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer keeps freed memory in quarantine; the release build checks the figure.
+    const long allocated =
+        long(__sanitizer_get_current_allocated_bytes() / 1024) - allocatedAfterSecond;
+    std::printf("memory still allocated after 20 rebuilds: %+ld KiB against the 2nd\n", allocated);
+    EXPECT_LT(allocated, 1024);
 #else
     EXPECT_LT(grown, 4 * 1024);
 #endif
