@@ -90,21 +90,6 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
     return true;
 }
 
-// `packed` keeps it as its PNG only: a template that is copied, never shown itself.
-bool LoadPlainPicture(DataPack& pack, const char* file, SpriteId sprite, size_t capacity,
-                      std::string& failed, bool packed = false) {
-    Buffer buffer = NewBuffer(capacity);
-    int64_t size = Extract(pack, buffer, file);
-    // A picture that does not decode is as damaged as a missing one.
-    const auto bytes = static_cast<size_t>(size);
-    if (size < 0 || (packed ? platform::CreatePackedSpriteFromPng(sprite, buffer.bytes.get(), bytes)
-                            : platform::CreateSpriteFromPng(sprite, buffer.bytes.get(), bytes)) ==
-                        platform::kNoSprite)
-        return Fail(failed, file);
-    LogResult(std::string("Load asset (") + file + "):", true);
-    return true;
-}
-
 void ZoomLogo(int sw) {
     int w = platform::SpriteWidth(kSpriteGameLogo);
     int h = platform::SpriteHeight(kSpriteGameLogo);
@@ -207,23 +192,14 @@ bool LoadFontAndSounds(std::string& failed) {
 
 namespace {
 
-// The studio logo as a thread of its own made it for one screen: its file, its width and
-// its image, 0 when it could not be made (it is then loaded again in its turn, and fails
-// there as it always would).
-struct StudioLogoAhead {
-    std::string file;
-    int width = 0;
-    platform::ImageId image = 0;
-};
-std::future<StudioLogoAhead> StudioLogoMaking;
-
-StudioLogoAhead MakeStudioLogo(const std::string& packPath, const std::string& file, int width) {
-    StudioLogoAhead ahead{file, width, 0};
+ScreenImageAhead MakeScreenImageAhead(const std::string& packPath, const std::string& file,
+                                      const std::string& logName, int width) {
+    ScreenImageAhead ahead{file, width, 0};
     try {
         DataPack pack;
         std::string failed;
         if (DataPackOpen(pack, packPath))
-            ahead.image = MakeScreenImage(pack, file.c_str(), "kup", width, failed);
+            ahead.image = MakeScreenImage(pack, file.c_str(), logName, width, failed);
         DataPackClose(pack);
     } catch (const std::bad_alloc&) {
         // Made again on the game's thread, where running out of memory is reported.
@@ -231,31 +207,49 @@ StudioLogoAhead MakeStudioLogo(const std::string& packPath, const std::string& f
     return ahead;
 }
 
+void StartScreenImage(std::future<ScreenImageAhead>& ahead, const char* file, const char* logName,
+                      int width) {
+    if (ahead.valid()) platform::FreeImage(ahead.get().image);
+    if (!file) return;
+    ahead = std::async(std::launch::async, MakeScreenImageAhead, DataPackPath(), std::string(file),
+                       std::string(logName), width);
+}
+
+// A screen picture made ahead for this file and width is taken; otherwise (or when it could
+// not be made) it is loaded now, and fails as it always would.
+bool TakeScreenPicture(std::future<ScreenImageAhead>& ahead, DataPack& pack, SpriteId sprite,
+                       const char* file, const char* logName, const char* familyLine, int sw,
+                       std::string& failed, bool logged = true) {
+    if (ahead.valid()) {
+        const ScreenImageAhead made = ahead.get();
+        if (made.image && file && made.file == file && made.width == sw) {
+            if (logged) LogLine("AspectRatio:", familyLine);
+            MakeScreenSprite(sprite, made.image);
+            if (logged) LogResult(std::string("Load asset (") + logName + "):", true);
+            return true;
+        }
+        platform::FreeImage(made.image);
+    }
+    return LoadScreenPicture(pack, sprite, file, logName, familyLine, sw, failed, logged);
+}
+
+// Start-up makes the studio logo while it opens the window; a new screen makes it beside the
+// title.
+std::future<ScreenImageAhead> StudioLogoMaking;
+
 }  // namespace
 
 void StartMakingStudioLogo(const ScreenShape& shape) {
-    if (StudioLogoMaking.valid()) platform::FreeImage(StudioLogoMaking.get().image);
-    if (!shape.family.studioLogo) return;
-    StudioLogoMaking = std::async(std::launch::async, MakeStudioLogo, DataPackPath(),
-                                  std::string(shape.family.studioLogo), shape.width);
+    StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup", shape.width);
 }
 
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {
     if (loading.pack.Version == 0 && !DataPackOpen(loading.pack, DataPackPath()))
         return Fail(failed, "");
     const ScreenShape& shape = loading.shape;
-    if (StudioLogoMaking.valid()) {
-        StudioLogoAhead ahead = StudioLogoMaking.get();
-        if (ahead.image && ahead.width == shape.width && shape.family.studioLogo &&
-            ahead.file == shape.family.studioLogo) {
-            MakeScreenSprite(kSpriteStudioLogo, ahead.image);
-            loading.studioLogoLoaded = true;
-            return true;
-        }
-        platform::FreeImage(ahead.image);
-    }
-    if (!LoadScreenPicture(loading.pack, kSpriteStudioLogo, shape.family.studioLogo, "kup",
-                           shape.family.logLine, shape.width, failed, false))
+    if (!TakeScreenPicture(StudioLogoMaking, loading.pack, kSpriteStudioLogo,
+                           shape.family.studioLogo, "kup", shape.family.logLine, shape.width,
+                           failed, false))
         return false;
     loading.studioLogoLoaded = true;
     return true;
@@ -277,6 +271,70 @@ constexpr PanelPicture kPanels[] = {
 };
 constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 
+// The plain pictures in the order the steps load them: the small ones, each panel's, each
+// card face, the card pictures and strips.
+constexpr const char* kSmallPictures[] = {"shadow.png", "pointer.png", "logo.png"};
+constexpr int kLogoPicture = 2;
+constexpr const char* kCardPictures[] = {"back.png", "cardshadow.png", "focus.png",
+                                         "menu_template.png", "settings_template.png"};
+constexpr int kFirstPanelPicture = static_cast<int>(std::size(kSmallPictures));
+constexpr int kFirstFacePicture = kFirstPanelPicture + kPanelCount;
+constexpr int kFirstCardPicture = kFirstFacePicture + kFaceCount;
+constexpr int kPlainPictureCount = kFirstCardPicture + static_cast<int>(std::size(kCardPictures));
+
+std::string PlainFile(int index) {
+    if (index < kFirstPanelPicture) return kSmallPictures[index];
+    if (index < kFirstFacePicture) return kPanels[index - kFirstPanelPicture].file;
+    if (index >= kFirstCardPicture) return kCardPictures[index - kFirstCardPicture];
+    char name[16];
+    std::snprintf(name, sizeof name, "tile%02d.png", index - kFirstFacePicture + 1);
+    return name;
+}
+
+// Reads plain picture `index` from the pack and starts decoding it on another thread; past
+// the last one, only forgets the one before.
+void StartPlainPicture(PictureLoading& loading, int index) {
+    PictureAhead& ahead = loading.ahead;
+    ahead.decoded = {};  // waits for a decoding still running, which reads `png`
+    ahead.index = index;
+    ahead.size = -1;
+    ahead.png.reset();
+    if (index >= kPlainPictureCount) return;
+    Buffer buffer = NewBuffer(index == kLogoPicture ? kLogoCapacity : kPictureCapacity);
+    ahead.size = Extract(loading.pack, buffer, PlainFile(index));
+    if (ahead.size < 0) return;
+    ahead.png = std::move(buffer.bytes);
+    ahead.decoded = std::async(std::launch::async, platform::DecodePngPixels, ahead.png.get(),
+                               static_cast<size_t>(ahead.size));
+}
+
+// Makes plain picture `index` into the sprite (`packed`: a template kept as its PNG only)
+// and starts on the next one meanwhile; kNoSprite when it is missing or does not decode.
+SpriteId MakePlainPicture(PictureLoading& loading, int index, SpriteId sprite,
+                          bool packed = false) {
+    PictureAhead& ahead = loading.ahead;
+    if (ahead.index != index) StartPlainPicture(loading, index);
+    const int64_t size = ahead.size;
+    platform::DecodedPng decoded = size < 0 ? platform::DecodedPng{} : ahead.decoded.get();
+    std::string png;
+    if (packed && size >= 0)
+        png.assign(reinterpret_cast<const char*>(ahead.png.get()), static_cast<size_t>(size));
+    StartPlainPicture(loading, index + 1);
+    if (size < 0) return platform::kNoSprite;
+    return packed ? platform::CreatePackedSpriteFromPng(sprite, std::move(png), std::move(decoded))
+                  : platform::CreateSpriteFromPng(sprite, std::move(decoded));
+}
+
+// A picture that does not decode is as damaged as a missing one.
+bool LoadPlainPicture(PictureLoading& loading, int index, SpriteId sprite, std::string& failed,
+                      bool packed = false) {
+    const std::string file = PlainFile(index);
+    if (MakePlainPicture(loading, index, sprite, packed) == platform::kNoSprite)
+        return Fail(failed, file);
+    LogResult("Load asset (" + file + "):", true);
+    return true;
+}
+
 // Steps of the loading, in order: the screen pictures and small ones, each panel, each
 // card face, then the card pictures and strips.
 constexpr int kFirstPanelStep = 2;
@@ -293,8 +351,8 @@ bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
     if (loading.studioLogoLoaded) {
         LogLine("AspectRatio:", family.logLine);
         LogResult("Load asset (kup):", true);
-    } else if (!LoadScreenPicture(pack, kSpriteStudioLogo, family.studioLogo, "kup", family.logLine,
-                                  shape.width, failed)) {
+    } else if (!TakeScreenPicture(StudioLogoMaking, pack, kSpriteStudioLogo, family.studioLogo,
+                                  "kup", family.logLine, shape.width, failed)) {
         return false;
     }
     return true;
@@ -304,14 +362,14 @@ bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
     DataPack& pack = loading.pack;
     const ScreenShape& shape = loading.shape;
     const PictureFamily& family = shape.family;
-    if (!LoadScreenPicture(pack, kSpriteBoardBackground, family.background, "background",
-                           family.logLine, shape.width, failed)) {
+    if (!TakeScreenPicture(loading.background, pack, kSpriteBoardBackground, family.background,
+                           "background", family.logLine, shape.width, failed)) {
         return false;
     }
 
-    if (!LoadPlainPicture(pack, "shadow.png", kSpriteShadow, kPictureCapacity, failed) ||
-        !LoadPlainPicture(pack, "pointer.png", kSpritePointer, kPictureCapacity, failed) ||
-        !LoadPlainPicture(pack, "logo.png", kSpriteGameLogo, kLogoCapacity, failed)) {
+    if (!LoadPlainPicture(loading, 0, kSpriteShadow, failed) ||
+        !LoadPlainPicture(loading, 1, kSpritePointer, failed) ||
+        !LoadPlainPicture(loading, kLogoPicture, kSpriteGameLogo, failed)) {
         return false;
     }
     ZoomLogo(shape.width);
@@ -320,23 +378,15 @@ bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
     return true;
 }
 
-bool LoadPanel(PictureLoading& loading, const PanelPicture& p, std::string& failed) {
-    if (!LoadPlainPicture(loading.pack, p.file, p.templateSprite, kPictureCapacity, failed, true))
-        return false;
-    platform::CopySprite(p.templateSprite, p.templateSprite - 1);
-    return true;
+// The panel itself is made when it is built, from the pixels the template keeps for it.
+bool LoadPanel(PictureLoading& loading, int n, std::string& failed) {
+    return LoadPlainPicture(loading, kFirstPanelPicture + n, kPanels[n].templateSprite, failed,
+                            true);
 }
 
 bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
     const ScreenShape& shape = loading.shape;
-    char name[16];
-    std::snprintf(name, sizeof name, "tile%02d.png", n);
-    Buffer buffer = NewBuffer(kPictureCapacity);
-    int64_t size = Extract(loading.pack, buffer, name);
-    FaceTable[n - 1] = size < 0
-                           ? platform::kNoSprite
-                           : platform::CreateSpriteFromPng(platform::kNewSprite, buffer.bytes.get(),
-                                                           static_cast<size_t>(size));
+    FaceTable[n - 1] = MakePlainPicture(loading, kFirstFacePicture + n - 1, platform::kNewSprite);
     // A face that does not decode is as damaged as a missing one.
     if (FaceTable[n - 1] == platform::kNoSprite) return Fail(failed, "temps");
     LogResult("Load asset (temps):", true);
@@ -349,31 +399,26 @@ bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
 }
 
 bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
-    DataPack& pack = loading.pack;
     const ScreenShape& shape = loading.shape;
-    if (!LoadPlainPicture(pack, "back.png", kSpriteCardBack, kPictureCapacity, failed))
-        return false;
+    if (!LoadPlainPicture(loading, kFirstCardPicture, kSpriteCardBack, failed)) return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
     platform::PrepareSprite(kSpriteCardBack);
     platform::ReleaseSpritePixels(kSpriteCardBack);
-    if (!LoadPlainPicture(pack, "cardshadow.png", kSpriteCardShadow, kPictureCapacity, failed))
-        return false;
+    if (!LoadPlainPicture(loading, kFirstCardPicture + 1, kSpriteCardShadow, failed)) return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
     platform::PrepareSprite(kSpriteCardShadow);
     platform::ReleaseSpritePixels(kSpriteCardShadow);
-    if (!LoadPlainPicture(pack, "focus.png", kSpriteFocus, kPictureCapacity, failed)) return false;
+    if (!LoadPlainPicture(loading, kFirstCardPicture + 2, kSpriteFocus, failed)) return false;
     platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
     const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
     platform::ZoomSprite(kSpriteCardFocus, ring, ring);
     platform::PrepareSprite(kSpriteCardFocus);
     platform::ReleaseSpritePixels(kSpriteCardFocus);
-    if (!LoadPlainPicture(pack, "menu_template.png", kSpriteButtonStripTemplate, kPictureCapacity,
-                          failed) ||
-        !LoadPlainPicture(pack, "settings_template.png", kSpriteRowStripTemplate, kPictureCapacity,
-                          failed)) {
+    if (!LoadPlainPicture(loading, kFirstCardPicture + 3, kSpriteButtonStripTemplate, failed) ||
+        !LoadPlainPicture(loading, kFirstCardPicture + 4, kSpriteRowStripTemplate, failed)) {
         return false;
     }
-    DataPackClose(pack);
+    DataPackClose(loading.pack);
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
     platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
     return true;
@@ -387,9 +432,17 @@ bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
         !DataPackOpen(loading.pack, DataPackPath()))
         return Fail(failed, "");
     const int step = loading.step++;
-    if (step == 0) return LoadScreenPictures(loading, failed);
+    if (step == 0) {
+        // The other screen pictures and the first small one are made on other threads while
+        // this one makes the title.
+        const ScreenShape& shape = loading.shape;
+        if (!loading.studioLogoLoaded) StartMakingStudioLogo(shape);
+        StartScreenImage(loading.background, shape.family.background, "background", shape.width);
+        StartPlainPicture(loading, 0);
+        return LoadScreenPictures(loading, failed);
+    }
     if (step == 1) return LoadBackgroundAndLogo(loading, failed);
-    if (step < kFirstFaceStep) return LoadPanel(loading, kPanels[step - kFirstPanelStep], failed);
+    if (step < kFirstFaceStep) return LoadPanel(loading, step - kFirstPanelStep, failed);
     if (step < kLastStep) return LoadFace(loading, step - kFirstFaceStep + 1, failed);
     return LoadCardsAndStrips(loading, failed);
 }

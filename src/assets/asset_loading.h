@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstddef>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "assets/data_pack.h"
 #include "assets/sprite_numbers.h"
+#include "platform/sprite.h"
 #include "platform/types.h"
 
 // Extraction buffer capacities.
@@ -46,11 +49,29 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed);
 // The same a step at a time, so that the studio logo can be on screen while the rest
 // loads: the studio logo may come first (its run log lines still come in their turn),
 // then each LoadNextPictures loads the next part until PicturesLoaded.
+// Each plain picture's PNG is read on the game's thread and decoded on another while the
+// game's thread makes the sprite of the one before.
+struct PictureAhead {
+    int index = -1;     // in the order the steps load the plain pictures
+    int64_t size = -1;  // -1: not in the pack
+    std::unique_ptr<unsigned char[]> png;
+    std::future<platform::DecodedPng> decoded;  // waited for before `png` goes
+};
+// A screen picture made on a thread of its own for one screen width: its file and its
+// image, 0 when it could not be made (it is then made again in its turn, failing there as
+// it always would).
+struct ScreenImageAhead {
+    std::string file;
+    int width = 0;
+    platform::ImageId image = 0;
+};
 struct PictureLoading {
     ScreenShape shape;
     DataPack pack;
     int step = 0;
     bool studioLogoLoaded = false;
+    PictureAhead ahead;
+    std::future<ScreenImageAhead> background;
 };
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed);
 // Starts making the studio logo for this screen on a thread of its own, while start-up

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/platform_internal.h"
 #include "platform/testing.h"
@@ -34,7 +36,10 @@ struct Sprite {
     bool releaseWhenMade = false;  // the pixels go once the texture is made
     bool canvas = false;           // the texture is a render target and holds the only pixels
     std::string packed;            // kept as its PNG only, a source for copies
-    uint64_t look = 0;             // changes whenever what drawing the sprite shows may change
+    // A packed sprite's next copy, decoded before it was asked for: the pixels its creation
+    // decoded anyway, or a decoding on another thread. Empty pixels when it failed.
+    std::future<Picture> nextCopy;
+    uint64_t look = 0;  // changes whenever what drawing the sprite shows may change
     // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
     struct Ahead {
         int width, height;
@@ -313,23 +318,62 @@ void DestroyAllSprites() {
 
 }  // namespace internal
 
-SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
-    Picture picture;
-    if (!internal::DecodePng(data, size, picture)) {
+DecodedPng::DecodedPng() = default;
+DecodedPng::DecodedPng(DecodedPng&& other) noexcept = default;
+DecodedPng& DecodedPng::operator=(DecodedPng&& other) noexcept = default;
+DecodedPng::~DecodedPng() = default;
+
+bool DecodedPng::Decoded() const {
+    return picture_ != nullptr;
+}
+
+DecodedPng DecodePngPixels(const void* data, size_t size) {
+    DecodedPng decoded;
+    auto picture = std::make_unique<Picture>();
+    if (internal::DecodePng(data, size, *picture)) decoded.picture_ = std::move(picture);
+    return decoded;
+}
+
+SpriteId CreateSpriteFromPng(SpriteId id, DecodedPng&& decoded) {
+    if (!decoded.Decoded()) {
         // The number is left empty, as after any failed creation.
         if (id >= 0) FreeSprite(id);
         return kNoSprite;
     }
-    return internal::StoreSprite(id, std::move(picture));
+    return internal::StoreSprite(id, std::move(*std::exchange(decoded.picture_, nullptr)));
+}
+
+SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size) {
+    return CreateSpriteFromPng(id, DecodePngPixels(data, size));
+}
+
+SpriteId CreatePackedSpriteFromPng(SpriteId id, std::string png, DecodedPng&& decoded) {
+    const SpriteId slot = CreateSpriteFromPng(id, std::move(decoded));
+    Sprite* sprite = Find(slot);
+    if (!sprite) return kNoSprite;
+    sprite->packed = std::move(png);
+    // The pixels just decoded become the first copy's, which then needs no decoding.
+    std::promise<Picture> first;
+    sprite->nextCopy = first.get_future();
+    Picture sizeOnly{sprite->picture.width, sprite->picture.height, {}};
+    first.set_value(std::exchange(sprite->picture, std::move(sizeOnly)));
+    return slot;
 }
 
 SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size) {
-    const SpriteId slot = CreateSpriteFromPng(id, data, size);
-    Sprite* sprite = Find(slot);
-    if (!sprite) return kNoSprite;
-    sprite->packed.assign(static_cast<const char*>(data), size);
-    decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
-    return slot;
+    return CreatePackedSpriteFromPng(id, std::string(static_cast<const char*>(data), size),
+                                     DecodePngPixels(data, size));
+}
+
+void DecodeCopyAhead(SpriteId id) {
+    Sprite* sprite = Find(id);
+    if (!sprite || sprite->packed.empty() || sprite->nextCopy.valid()) return;
+    // The thread has its own copy of the PNG: the sprite may move or go meanwhile.
+    sprite->nextCopy = std::async(std::launch::async, [png = sprite->packed] {
+        Picture picture;
+        if (!internal::DecodePng(png.data(), png.size(), picture)) picture = Picture{};
+        return picture;
+    });
 }
 
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image) {
@@ -363,6 +407,9 @@ SpriteId CopySprite(SpriteId from, SpriteId to) {
     Picture copy;
     if (source->packed.empty()) {
         copy = source->picture;
+    } else if (source->nextCopy.valid()) {
+        copy = source->nextCopy.get();
+        if (copy.Empty()) return kNoSprite;
     } else if (!internal::DecodePng(source->packed.data(), source->packed.size(), copy)) {
         return kNoSprite;
     }

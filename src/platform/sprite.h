@@ -3,20 +3,49 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/types.h"
 
 namespace platform {
 
+namespace internal {
+struct Picture;
+}
+
+// A PNG's pixels decoded ahead of the sprite made from them.
+class DecodedPng {
+  public:
+    DecodedPng();
+    DecodedPng(DecodedPng&& other) noexcept;
+    DecodedPng& operator=(DecodedPng&& other) noexcept;
+    ~DecodedPng();
+    bool Decoded() const;  // false: the PNG was damaged
+
+  private:
+    friend DecodedPng DecodePngPixels(const void*, size_t);
+    friend SpriteId CreateSpriteFromPng(SpriteId, DecodedPng&&);
+    friend SpriteId CreatePackedSpriteFromPng(SpriteId, std::string, DecodedPng&&);
+    std::unique_ptr<internal::Picture> picture_;
+};
+// Needs no screen and is safe on any thread, so pictures can be decoded while the game's
+// thread makes sprites of the ones before.
+DecodedPng DecodePngPixels(const void* data, size_t size);
+
 // Each creator takes a fixed number or kNewSprite, replaces any sprite of that number
 // and returns the number used, or kNoSprite on failure.
 SpriteId CreateSpriteFromPng(SpriteId id, const void* data, size_t size);
+SpriteId CreateSpriteFromPng(SpriteId id, DecodedPng&& decoded);
 SpriteId CreateSprite(SpriteId id, int width, int height);  // fully transparent
 SpriteId CopySprite(SpriteId from, SpriteId to);            // pixels, alpha and zoom
 // A sprite kept as its PNG only, for a picture that is a source of copies and never shown
-// itself: it has its size, and each copy is decoded afresh.
+// itself: it has its size, and each copy is decoded afresh (the first takes the pixels its
+// creation decoded).
 SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size);
+SpriteId CreatePackedSpriteFromPng(SpriteId id, std::string png, DecodedPng&& decoded);
+// Starts decoding a packed sprite's next copy on another thread, for the copy to take.
+void DecodeCopyAhead(SpriteId id);
 // The pixels of an off-screen image become the sprite's, as drawing the image onto a
 // transparent sprite of its size would leave them; the image is gone.
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image);

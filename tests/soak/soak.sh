@@ -19,8 +19,9 @@ games=${2:-50}
 [ "$games" -ge 5 ] || e2e_fail "play at least 5 games"
 
 # AddressSanitizer keeps freed blocks back for a while to catch late uses; a small
-# quarantine keeps that check while the resident memory still tells of the game's own.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=1:abort_on_error=0}
+# quarantine keeps that check while the resident memory still tells of the game's own. Its
+# allocator also keeps every page it once used unless told to give free pages back.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=1:allocator_release_to_os_interval_ms=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 e2e_setup "$bin" 1600x900

@@ -487,7 +487,9 @@ TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
     EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
 
-// A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG.
+// A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG:
+// the first copy (which takes the pixels its creation decoded), a copy drawn on, a later
+// copy decoded afresh and one decoded ahead on another thread.
 TEST_F(Screen, APackedSpriteGivesTheSameCopiesAndHoldsNoPixels) {
     Pixels varied = Filled(300, 200, 0);
     for (int y = 0; y < 200; ++y)
@@ -501,14 +503,35 @@ TEST_F(Screen, APackedSpriteGivesTheSameCopiesAndHoldsNoPixels) {
     EXPECT_EQ(platform::SpriteHeight(2), 200);
     EXPECT_FALSE(platform::StartDrawing(2));  // no pixels to draw on
     ASSERT_EQ(platform::CopySprite(1, 3), 3);
+    auto differing = [](platform::SpriteId a, platform::SpriteId b) {
+        int count = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                count += platform::SpritePixel(a, x, y) != platform::SpritePixel(b, x, y);
+        return count;
+    };
     ASSERT_EQ(platform::CopySprite(2, 4), 4);
-    int differing = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x)
-            differing += platform::SpritePixel(3, x, y) != platform::SpritePixel(4, x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differing(3, 4), 0);
     EXPECT_EQ(platform::SpritePixel(4, 150, 100), varied.At(150, 100));
-    EXPECT_EQ(platform::CreatePackedSpriteFromPng(5, "not a png", 9), platform::kNoSprite);
+    const platform::ImageId paint = platform::DecodePngImage(png.data(), png.size());
+    ASSERT_TRUE(platform::StartDrawing(4));
+    platform::DrawImage(paint, 7, 5);
+    platform::StopDrawing();
+    platform::FreeImage(paint);
+    EXPECT_NE(differing(3, 4), 0);
+    ASSERT_EQ(platform::CopySprite(2, 5), 5);
+    EXPECT_EQ(differing(3, 5), 0);
+    for (int n = 0; n < 3; ++n) {
+        platform::DecodeCopyAhead(2);
+        platform::DecodeCopyAhead(2);  // one decoding at a time
+        ASSERT_EQ(platform::CopySprite(2, 6), 6);
+        EXPECT_EQ(differing(3, 6), 0);
+    }
+    // Gone while its next copy is being decoded: the decoding ends on its own copy of the PNG.
+    platform::DecodeCopyAhead(2);
+    platform::FreeSprite(2);
+    EXPECT_EQ(platform::CopySprite(2, 7), platform::kNoSprite);
+    EXPECT_EQ(platform::CreatePackedSpriteFromPng(8, "not a png", 9), platform::kNoSprite);
 }
 
 // A size made ahead shows what zooming there on the spot shows, also after the sprite was
