@@ -401,6 +401,33 @@ bool IsOpaque(const Picture& picture) {
     return true;
 }
 
+SDL_Rect OpaqueCore(const Picture& picture) {
+    const int w = picture.width, h = picture.height;
+    if (w <= 0 || h <= 0) return {};
+    auto opaque = [](uint32_t pixel) { return (pixel >> 24) == 0xFF; };
+    // The opaque run through the middle of the middle row, then every row above and below
+    // that is opaque across the whole run.
+    const uint32_t* middle = picture.Row(h / 2);
+    int left = w / 2, right = w / 2;
+    if (!opaque(middle[left])) return {};
+    while (left > 0 && opaque(middle[left - 1]))
+        --left;
+    while (right + 1 < w && opaque(middle[right + 1]))
+        ++right;
+    auto rowOpaque = [&](int y) {
+        const uint32_t* row = picture.Row(y);
+        return std::all_of(row + left, row + right + 1, opaque);
+    };
+    int top = h / 2, bottom = h / 2;
+    while (top > 0 && rowOpaque(top - 1))
+        --top;
+    while (bottom + 1 < h && rowOpaque(bottom + 1))
+        ++bottom;
+    const SDL_Rect core{left, top, right - left + 1, bottom - top + 1};
+    if (int64_t{core.w} * core.h * 4 < int64_t{w} * h) return {};
+    return core;
+}
+
 SDL_Surface* SurfaceView(Picture& picture) {
     return SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
                                               32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -65,6 +65,9 @@ Picture Resample(const Picture& source, int width, int height, bool smooth);
 // `target` at (x, y), with the "over" operator on both colour and alpha, clipped.
 void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity = 255);
 bool IsOpaque(const Picture& picture);
+// A rectangle of fully opaque pixels around the middle (empty when it would cover less than
+// a quarter of the picture): there, blending the picture is a plain copy.
+SDL_Rect OpaqueCore(const Picture& picture);
 // A surface that borrows the picture's pixels (free it with SDL_FreeSurface).
 SDL_Surface* SurfaceView(Picture& picture);
 

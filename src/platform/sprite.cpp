@@ -32,6 +32,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     bool textureSmooth = true;
     bool opaque = false;           // every pixel of the texture is fully opaque
+    SDL_Rect core{};               // else a part of it that is, perhaps empty
     bool released = false;         // only the texture is kept; `picture` holds just the size
     bool releaseWhenMade = false;  // the pixels go once the texture is made
     bool canvas = false;           // the texture is a render target and holds the only pixels
@@ -44,6 +45,7 @@ struct Sprite {
     struct Ahead {
         int width, height;
         bool smooth, opaque;
+        SDL_Rect core;
         SDL_Texture* texture;
     };
     std::vector<Ahead> ahead;
@@ -114,7 +116,8 @@ bool SizeAllowed(int width, int height) {
 }
 
 // The picture at width x height made into a texture; null when the screen cannot.
-SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque) {
+SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque,
+                         SDL_Rect& core) {
     Picture scaled;
     const Picture* pixels = &sprite.picture;
     if (width != sprite.picture.width || height != sprite.picture.height) {
@@ -122,6 +125,7 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
         pixels = &scaled;
     }
     opaque = internal::IsOpaque(*pixels);
+    core = opaque ? SDL_Rect{} : internal::OpaqueCore(*pixels);
     // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
     Uint32 format = opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
     SDL_Texture* texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
@@ -140,12 +144,14 @@ SDL_Texture* TextureFor(Sprite& sprite) {
             a->smooth == screen.smooth) {
             sprite.texture = a->texture;
             sprite.opaque = a->opaque;
+            sprite.core = a->core;
             sprite.textureSmooth = a->smooth;
             sprite.ahead.erase(a);
             return sprite.texture;
         }
     }
-    sprite.texture = MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque);
+    sprite.texture =
+        MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
     sprite.textureSmooth = screen.smooth;
     if (sprite.texture && sprite.releaseWhenMade) {
         sprite.released = true;
@@ -172,7 +178,27 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
         internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
                                     int64_t{x} + target.w >= screen.width &&
                                     int64_t{y} + target.h >= screen.height);
-    SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
+    if (!needsBlend || intensity < 255 || SDL_RectEmpty(&sprite->core)) {
+        SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
+        return;
+    }
+    // Blended only around its opaque core, which is copied: the same pixels, at a fraction
+    // of the software renderer's cost for a large panel.
+    const SDL_Rect& c = sprite->core;
+    const SDL_Rect around[] = {
+        {0, 0, target.w, c.y},                           // above
+        {0, c.y + c.h, target.w, target.h - c.y - c.h},  // below
+        {0, c.y, c.x, c.h},                              // left
+        {c.x + c.w, c.y, target.w - c.x - c.w, c.h},     // right
+    };
+    for (const SDL_Rect& part : around) {
+        if (SDL_RectEmpty(&part)) continue;
+        const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(screen.renderer, texture, &part, &to);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{x + c.x, y + c.y, c.w, c.h};
+    SDL_RenderCopy(screen.renderer, texture, &c, &to);
 }
 
 void DrawPart(const ScreenDraw& draw) {
@@ -488,8 +514,9 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
     for (const Sprite::Ahead& a : sprite->ahead)
         if (a.width == width && a.height == height && a.smooth == screen.smooth) return;
     bool opaque = false;
-    if (SDL_Texture* texture = MakeTexture(*sprite, width, height, opaque))
-        sprite->ahead.push_back({width, height, screen.smooth, opaque, texture});
+    SDL_Rect core{};
+    if (SDL_Texture* texture = MakeTexture(*sprite, width, height, opaque, core))
+        sprite->ahead.push_back({width, height, screen.smooth, opaque, core, texture});
 }
 
 void GiveBackFreedMemory() {

@@ -87,6 +87,69 @@ TEST_F(Screen, TransparentDisplayBlendsByAlphaTimesIntensity) {
     }
 }
 
+// A panel's opaque middle is copied rather than blended: the frame is the same as blending
+// it all, which the same picture with a see-through middle pixel (no opaque core) shows, at
+// every place including half off the screen and drawn onto a canvas.
+TEST_F(Screen, ABlendedSpriteLooksTheSameWithItsOpaqueCoreCopied) {
+    constexpr int kSide = 60;
+    Pixels panel = Filled(kSide, kSide, 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            // A soft edge 8 pixels wide around a textured opaque middle.
+            const int edge = std::min({x, y, kSide - 1 - x, kSide - 1 - y});
+            const uint32_t alpha = edge >= 8 ? 255u : static_cast<uint32_t>(edge * 30);
+            panel.argb[y * kSide + x] = alpha << 24 | static_cast<uint32_t>(x * 4) << 16 |
+                                        static_cast<uint32_t>(y * 4) << 8 | ((x ^ y) & 0xFF);
+        }
+    Pixels holed = panel;
+    holed.argb[(kSide / 2) * kSide + kSide / 2] &= 0xFEFFFFFFu;
+    Make(1, panel);
+    Make(2, holed);
+    Pixels backdrop = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            backdrop.argb[y * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x) << 8 | y;
+    Make(3, backdrop);
+    auto frameWith = [&](platform::SpriteId id, int x, int y) {
+        platform::DisplaySprite(3, 0, 0);
+        platform::DisplayTransparentSprite(id, x, y);
+        Pixels frame = Grab();
+        platform::FlipBuffers();
+        return frame;
+    };
+    const int places[][2] = {{20, 30}, {-25, 10}, {130, 90}, {50, -40}};
+    for (const auto& at : places) {
+        const Pixels cored = frameWith(1, at[0], at[1]);
+        const Pixels plain = frameWith(2, at[0], at[1]);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += cored.At(x, y) != plain.At(x, y);
+        // Only the one pixel that differs in the pictures themselves.
+        const bool holeShown = at[0] + kSide / 2 >= 0 && at[0] + kSide / 2 < kWidth &&
+                               at[1] + kSide / 2 >= 0 && at[1] + kSide / 2 < kHeight;
+        EXPECT_EQ(differing, holeShown ? 1 : 0) << at[0] << "," << at[1];
+        EXPECT_NE(cored.At(at[0] + kSide / 2 - 1, at[1] + kSide / 2 - 1), 0xFF000000u);
+    }
+    // Onto a canvas too.
+    Pixels onCanvas[2];
+    for (platform::SpriteId id : {1, 2}) {
+        ASSERT_EQ(platform::CreateCanvas(10 + id, kWidth, kHeight), 10 + id);
+        ASSERT_TRUE(platform::BeginCanvas(10 + id));
+        platform::DisplaySprite(3, 0, 0);
+        platform::DisplayTransparentSprite(id, 40, 20);
+        platform::EndCanvas();
+        platform::DisplaySprite(10 + id, 0, 0);
+        onCanvas[id - 1] = Grab();
+        platform::FlipBuffers();
+    }
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += onCanvas[0].At(x, y) != onCanvas[1].At(x, y);
+    EXPECT_EQ(differing, 1);
+}
+
 // Each frame starts black: nothing of the frame before shows where the new one draws nothing.
 TEST_F(Screen, EveryFrameStartsBlack) {
     Background(kRed);
