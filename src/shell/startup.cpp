@@ -60,7 +60,7 @@ void LoadStartLanguage() {
     SelectLanguage(Settings.Language);
 }
 
-void InitFacilities() {
+void InitFacilities(bool studioLogoFirst) {
     struct Step {
         bool (*init)();
         const char* label;
@@ -75,6 +75,8 @@ void InitFacilities() {
     for (const Step& step : kSteps) {
         if (!step.init()) FatalSubsystemError(step.facility);
         LogResult(step.label, true);
+        // With the desktop's size known, the studio logo is made while the rest starts.
+        if (studioLogoFirst && step.facility == Facility::Sprite) MakeStudioLogoAhead();
     }
     // A game without controller support is still a game.
     platform::InitControllers();
@@ -143,10 +145,8 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     LogLine("ScreenMode:", Settings.Resolution);
     WriteLogLine("");
     LoadStartLanguage();
-    InitFacilities();
+    InitFacilities(studioLogoFirst);
     SettleScreenSize(true);
-    // The studio logo is made while the font and sounds load and the window opens.
-    if (studioLogoFirst) MakeStudioLogoAhead();
     std::string failed;
     if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
