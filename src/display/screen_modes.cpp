@@ -37,41 +37,34 @@ const char* ScreenModeName(int mode) {
     }
 }
 
-namespace {
-
-// The size the screen opens at for the saved mode, and the window size setting that gives
-// it: a window larger than the desktop would open partly off screen, its buttons out of
-// reach, so the largest size of the list that fits is taken instead.
-struct SettledSize {
-    int width, height, resolution;
-};
-SettledSize SizeToSettle() {
-    const int desktopWidth = platform::DesktopWidth();
-    const int desktopHeight = platform::DesktopHeight();
-    if (Settings.GameScreen != Windowed) return {desktopWidth, desktopHeight, Settings.Resolution};
-    auto fits = [&](int index) {
-        return ResolutionWidth(index) <= desktopWidth && ResolutionHeight(index) <= desktopHeight;
-    };
-    int index = Settings.Resolution;
-    if (platform::DesktopIsReal() && desktopWidth > 0 && desktopHeight > 0 && !fits(index)) {
-        index = std::clamp(index, 0, kResolutionLastIndex);
-        while (index > 0 && !fits(index))
-            --index;
-    }
-    return {ResolutionWidth(index), ResolutionHeight(index), index};
-}
-
-}  // namespace
-
 void SettleScreenSize(bool logDesktop) {
-    if (logDesktop) {
-        LogLine("ScreenWidth:", platform::DesktopWidth());
-        LogLine("ScreenHeight:", platform::DesktopHeight());
+    if (logDesktop || Settings.GameScreen != Windowed) {
+        Display.ScreenWidth = platform::DesktopWidth();
+        Display.ScreenHeight = platform::DesktopHeight();
     }
-    const SettledSize size = SizeToSettle();
-    Settings.Resolution = size.resolution;
-    Display.ScreenWidth = size.width;
-    Display.ScreenHeight = size.height;
+    if (logDesktop) {
+        LogLine("ScreenWidth:", Display.ScreenWidth);
+        LogLine("ScreenHeight:", Display.ScreenHeight);
+    }
+    if (Settings.GameScreen == Windowed) {
+        // A window larger than the desktop would open partly off screen, its buttons out of
+        // reach: the largest size of the list that fits is taken, and kept as the setting.
+        const int desktopWidth = platform::DesktopWidth();
+        const int desktopHeight = platform::DesktopHeight();
+        auto fits = [&](int index) {
+            return ResolutionWidth(index) <= desktopWidth &&
+                   ResolutionHeight(index) <= desktopHeight;
+        };
+        if (platform::DesktopIsReal() && desktopWidth > 0 && desktopHeight > 0 &&
+            !fits(Settings.Resolution)) {
+            int index = std::clamp(Settings.Resolution, 0, kResolutionLastIndex);
+            while (index > 0 && !fits(index))
+                --index;
+            Settings.Resolution = index;
+        }
+        Display.ScreenWidth = ResolutionWidth(Settings.Resolution);
+        Display.ScreenHeight = ResolutionHeight(Settings.Resolution);
+    }
 }
 
 bool OpenGameScreen() {
@@ -113,8 +106,7 @@ bool Filled = true;
 }  // namespace
 
 void MakeStudioLogoAhead() {
-    const SettledSize size = SizeToSettle();
-    const int w = size.width, h = size.height;
+    const int w = Display.ScreenWidth, h = Display.ScreenHeight;
     StartMakingStudioLogo(ScreenShape{w, h, FamilyFor(AspectClassOf(w, h)), 0});
 }
 

@@ -33,9 +33,8 @@ bool FillScreen(std::string& failed);
 bool BeginFillScreen(bool studioLogoFirst, std::string& failed);
 bool FillScreenStep(std::string& failed);
 bool ScreenFilled();
-// Starts making the studio logo for the screen about to open, on a thread of its own, as
-// soon as the desktop's size is known; BeginFillScreen takes it if the screen opened at
-// that size.
+// Starts making the studio logo for the screen about to open, on a thread of its own;
+// BeginFillScreen takes it if the screen opened at that size.
 void MakeStudioLogoAhead();
 // What follows the panels: the board metrics in the run log, then the frame rate and the
 // window shown and activated; FinishScreen does both.

@@ -60,7 +60,7 @@ void LoadStartLanguage() {
     SelectLanguage(Settings.Language);
 }
 
-void InitFacilities(bool studioLogoFirst) {
+void InitFacilities() {
     struct Step {
         bool (*init)();
         const char* label;
@@ -75,8 +75,6 @@ void InitFacilities(bool studioLogoFirst) {
     for (const Step& step : kSteps) {
         if (!step.init()) FatalSubsystemError(step.facility);
         LogResult(step.label, true);
-        // With the desktop's size known, the studio logo is made while the rest starts.
-        if (studioLogoFirst && step.facility == Facility::Sprite) MakeStudioLogoAhead();
     }
     // A game without controller support is still a game.
     platform::InitControllers();
@@ -145,8 +143,10 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     LogLine("ScreenMode:", Settings.Resolution);
     WriteLogLine("");
     LoadStartLanguage();
-    InitFacilities(studioLogoFirst);
+    InitFacilities();
     SettleScreenSize(true);
+    // The studio logo is made while the font and sounds load and the window opens.
+    if (studioLogoFirst) MakeStudioLogoAhead();
     std::string failed;
     if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
     if (!OpenGameScreen()) FatalScreenError();
