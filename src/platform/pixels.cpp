@@ -401,6 +401,51 @@ bool IsOpaque(const Picture& picture) {
     return true;
 }
 
+namespace {
+
+// floor(x / 255) for every x up to 255 * 255, in each 16-bit lane.
+__m128i DivideBy255(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+}  // namespace
+
+void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int intensity) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i m = _mm_set1_epi16(static_cast<short>(intensity));
+    const __m128i full = _mm_set1_epi16(255);
+    // Colour lanes only: the window's pixels keep nothing in their top byte.
+    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __m128i s, d;
+        std::memcpy(&s, source + i, 8);
+        std::memcpy(&d, target + i, 8);
+        s = _mm_unpacklo_epi8(s, zero);  // two pixels, B G R A in 16-bit lanes
+        d = _mm_unpacklo_epi8(d, zero);
+        // Each pixel's alpha in all four of its lanes, times the intensity.
+        __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        a = DivideBy255(_mm_mullo_epi16(a, m));  // below 255: the intensity is
+        const __m128i c = DivideBy255(_mm_mullo_epi16(s, a));
+        const __m128i under = DivideBy255(_mm_mullo_epi16(_mm_sub_epi16(full, a), d));
+        const __m128i out = _mm_and_si128(_mm_add_epi16(c, under), colours);
+        const __m128i packed = _mm_packus_epi16(out, out);
+        std::memcpy(target + i, &packed, 8);
+    }
+    for (; i < count; ++i) {
+        const uint32_t s = source[i], d = target[i];
+        const uint32_t a = (s >> 24) * static_cast<uint32_t>(intensity) / 255;
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t c = ((s >> shift) & 0xFF) * a / 255;
+            out |= (c + (255 - a) * ((d >> shift) & 0xFF) / 255) << shift;
+        }
+        target[i] = out;
+    }
+}
+
 SDL_Rect OpaqueCore(const Picture& picture) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0) return {};

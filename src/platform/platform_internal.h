@@ -65,6 +65,10 @@ Picture Resample(const Picture& source, int width, int height, bool smooth);
 // `target` at (x, y), with the "over" operator on both colour and alpha, clipped.
 void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity = 255);
 bool IsOpaque(const Picture& picture);
+// Blends `count` pixels (0xAARRGGBB) at `intensity` (0..254) over 0x00RRGGBB ones, with the
+// very arithmetic of the software renderer's own routine for a picture with an alpha
+// modulation: alpha * intensity / 255, colour premultiplied by that, then "over".
+void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int intensity);
 // A rectangle of fully opaque pixels around the middle (empty when it would cover less than
 // a quarter of the picture): there, blending the picture is a plain copy.
 SDL_Rect OpaqueCore(const Picture& picture);

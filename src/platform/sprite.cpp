@@ -128,8 +128,11 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
     core = opaque ? SDL_Rect{} : internal::OpaqueCore(*pixels);
     // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
     Uint32 format = opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_STATIC,
-                                             pixels->width, pixels->height);
+    // The software renderer's textures are plain pictures either way; streaming ones can be
+    // read back for blending at an intensity (BlendFadedOntoScreen).
+    const int access = screen.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* texture =
+        SDL_CreateTexture(screen.renderer, format, access, pixels->width, pixels->height);
     if (texture) SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
     return texture;
 }
@@ -161,6 +164,38 @@ SDL_Texture* TextureFor(Sprite& sprite) {
     return sprite.texture;
 }
 
+// The software renderer blends a picture at a lowered intensity with a slow general
+// routine (a fading card cost more than a whole frame); where it draws straight onto the
+// window's pixels, the same arithmetic is done here on them instead.
+bool BlendFadedOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, int intensity) {
+    if (drawingOnCanvas || !screen.software || !screen.window || sprite.opaque ||
+        screen.outputWidth != screen.width || screen.outputHeight != screen.height)
+        return false;
+    SDL_Surface* target = SDL_GetWindowSurface(screen.window);
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    const SDL_Rect whole{x, y, sprite.Width(), sprite.Height()};
+    const SDL_Rect window{0, 0, target->w, target->h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&whole, &window, &area)) return true;  // nothing on screen
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(screen.renderer);  // what was drawn before lies under it
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (int row = 0; row < area.h; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels) +
+                                                             (area.y - y + row) * pitch) +
+                           (area.x - x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                               (area.y + row) * target->pitch) +
+                   area.x;
+        internal::BlendAtIntensity(from, to, area.w, intensity);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     Sprite* sprite = Find(id);
     if (!sprite || intensity <= 0) return;
@@ -178,6 +213,8 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
         internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
                                     int64_t{x} + target.w >= screen.width &&
                                     int64_t{y} + target.h >= screen.height);
+    if (needsBlend && intensity < 255 && BlendFadedOntoScreen(*sprite, texture, x, y, intensity))
+        return;
     if (!needsBlend || intensity < 255 || SDL_RectEmpty(&sprite->core)) {
         SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
         return;

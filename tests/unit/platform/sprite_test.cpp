@@ -150,6 +150,53 @@ TEST_F(Screen, ABlendedSpriteLooksTheSameWithItsOpaqueCoreCopied) {
     EXPECT_EQ(differing, 1);
 }
 
+// A picture drawn at a lowered intensity straight onto the screen (blended here) gives the
+// very pixels the software renderer's own routine gives on a canvas, for every alpha and
+// colour, wherever it lies, also partly off the screen.
+TEST_F(Screen, APictureAtAnIntensityLooksAsTheRendererDrawsIt) {
+    Pixels picture = Filled(64, 48, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t alpha = static_cast<uint32_t>((x * 4 + y / 12) & 0xFF);
+            picture.argb[y * 64 + x] = alpha << 24 | static_cast<uint32_t>(y * 5) << 16 |
+                                       static_cast<uint32_t>(255 - x * 3) << 8 |
+                                       static_cast<uint32_t>((x * y) & 0xFF);
+        }
+    Make(1, picture);
+    Pixels backdrop = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            backdrop.argb[y * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x * 3 % 256) << 16 |
+                                            static_cast<uint32_t>(y * 2) << 8 |
+                                            static_cast<uint32_t>((x + y) & 0xFF);
+    Make(2, backdrop);
+    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
+    struct Place {
+        int x, y, intensity;
+    };
+    const Place places[] = {{10, 10, 1},    {40, 30, 17},   {-21, 50, 100},
+                            {120, 90, 128}, {30, -20, 200}, {50, 40, 254}};
+    for (const Place& p : places) {
+        platform::DisplaySprite(2, 0, 0);
+        platform::DisplayTransparentSprite(1, p.x, p.y, p.intensity);
+        const Pixels direct = Grab();
+        platform::FlipBuffers();
+        ASSERT_TRUE(platform::BeginCanvas(3));
+        platform::DisplaySprite(2, 0, 0);
+        platform::DisplayTransparentSprite(1, p.x, p.y, p.intensity);
+        platform::EndCanvas();
+        platform::DisplaySprite(3, 0, 0);
+        const Pixels rendered = Grab();
+        platform::FlipBuffers();
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += direct.At(x, y) != rendered.At(x, y);
+        EXPECT_EQ(differing, 0) << p.x << "," << p.y << " at " << p.intensity;
+        EXPECT_NE(direct.At(std::max(p.x, 0) + 5, std::max(p.y, 0) + 5), backdrop.At(0, 0));
+    }
+}
+
 // Each frame starts black: nothing of the frame before shows where the new one draws nothing.
 TEST_F(Screen, EveryFrameStartsBlack) {
     Background(kRed);
