@@ -129,7 +129,9 @@ TEST_F(Screen, ABlendedSpriteLooksTheSameWithItsOpaqueCoreCopied) {
         const bool holeShown = at[0] + kSide / 2 >= 0 && at[0] + kSide / 2 < kWidth &&
                                at[1] + kSide / 2 >= 0 && at[1] + kSide / 2 < kHeight;
         EXPECT_EQ(differing, holeShown ? 1 : 0) << at[0] << "," << at[1];
-        EXPECT_NE(cored.At(at[0] + kSide / 2 - 1, at[1] + kSide / 2 - 1), 0xFF000000u);
+        if (holeShown && at[0] + kSide / 2 >= 1 && at[1] + kSide / 2 >= 1) {
+            EXPECT_NE(cored.At(at[0] + kSide / 2 - 1, at[1] + kSide / 2 - 1), 0xFF000000u);
+        }
     }
     // Onto a canvas too.
     Pixels onCanvas[2];
