@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/platform.h"
@@ -37,6 +39,14 @@ inline void StartGame(const std::string& homeName, const std::string& prefs = ""
     char* argv[] = {name, nullptr};
     PrepareGame(1, argv, std::string(TANDREL_CONTENT_DIR) + "/", studioLogoFirst);
     platform::SetFrameRate(0);  // no need to wait for the clock here
+}
+
+// A whole file as it is on disk; empty when there is none.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 inline void Passes(int count) {

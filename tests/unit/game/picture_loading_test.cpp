@@ -4,8 +4,6 @@
 // those of a whole loading.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +17,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using headless::ReadFile;
 
 // The built pack's entries, each as its unpacked bytes.
 std::vector<std::pair<std::string, std::string>> BuiltEntries() {

@@ -1,11 +1,9 @@
 // The run log's line shapes and the preferences file as the game writes and reads it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "base/paths.h"
 #include "base/run_log.h"
+#include "headless_game.h"
 #include "platform/system.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
@@ -13,12 +11,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using headless::ReadFile;
 
 class ShellFiles : public ::testing::Test {
   protected:
