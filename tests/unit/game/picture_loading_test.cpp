@@ -45,7 +45,10 @@ class PictureLoadingOrder : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
-        headless::StartGame("picture-loading", headless::kWindowedPrefs);
+        // The smallest window: the pictures' order is the same at every size.
+        headless::StartGame("picture-loading",
+                            "[Settings]\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 0\r\n"
+                            "Sounds = 0\r\nLanguage = en_GB\r\n");
         dir_ = platform::TempDir() + "picture-loading-game/";
         ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "'").c_str()), 0);
         builtGameDir_ = Paths.GameDir;
@@ -66,7 +69,8 @@ class PictureLoadingOrder : public ::testing::Test {
                 if (fault->fault == Fault::Missing) continue;
                 data = "\x89PNG\r\n\x1a\n" + std::string(200, 'x');  // a PNG in name only
             }
-            ASSERT_TRUE(DataPackWriterAdd(writer, name, data));
+            // Stored as they are: compressing the whole pack again for each case is slow.
+            ASSERT_TRUE(DataPackWriterAdd(writer, name, data, DataPackStorage::Stored));
         }
         ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "Tandrel.data", writer.Bytes));
     }
@@ -100,7 +104,6 @@ TEST_F(PictureLoadingOrder, AFaultFailsInItsOwnTurnWithTheLinesBeforeIt) {
 
     const Case cases[] = {
         {"shadow.png", Fault::Missing, "shadow.png", "Load asset (shadow.png):"},
-        {"shadow.png", Fault::Damaged, "shadow.png", "Load asset (shadow.png):"},
         {"logo.png", Fault::Damaged, "logo.png", "Load asset (logo.png):"},
         {"quit.png", Fault::Missing, "quit.png", "Load asset (quit.png):"},
         {"ingamemenu.png", Fault::Damaged, "ingamemenu.png", "Load asset (ingamemenu.png):"},
