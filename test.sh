@@ -9,7 +9,8 @@ jobs=$(nproc)
 scripts/deps.sh --tests
 
 echo "== [${SECONDS}s] game, tools and data files (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The unit tests run in build-asan/ only: build/ has no need to compile them too.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANDREL_TESTS=OFF >/dev/null
 cmake --build build -j "$jobs"
 
 echo "== [${SECONDS}s] unit tests with ASan + UBSan (build-asan/)"
