@@ -67,7 +67,7 @@ void SettleScreenSize(bool logDesktop) {
     }
 }
 
-bool OpenGameScreen() {
+bool OpenGameScreen(bool logged) {
     Display.ScreenOpened = 0;
     const int mode = Settings.GameScreen;
     const int w = Display.ScreenWidth;
@@ -89,15 +89,19 @@ bool OpenGameScreen() {
         default:
             break;
     }
-    if (mode >= Fullscreen && mode <= Borderless) {
-        const std::string label = std::string("Opening screen (") + ScreenModeName(mode) + "):";
-        LogResult(label, Display.ScreenOpened != 0);
-        if (Display.ScreenOpened) {
-            LogLine("Screenwidth:", w);
-            LogLine("Screenheight:", h);
-        }
-    }
+    if (logged) LogScreenOpening();
     return Display.ScreenOpened != 0;
+}
+
+void LogScreenOpening() {
+    const int mode = Settings.GameScreen;
+    if (mode < Fullscreen || mode > Borderless) return;
+    const std::string label = std::string("Opening screen (") + ScreenModeName(mode) + "):";
+    LogResult(label, Display.ScreenOpened != 0);
+    if (Display.ScreenOpened) {
+        LogLine("Screenwidth:", Display.ScreenWidth);
+        LogLine("Screenheight:", Display.ScreenHeight);
+    }
 }
 
 namespace {

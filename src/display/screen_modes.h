@@ -22,8 +22,11 @@ const char* ScreenModeName(int mode);
 // The screen size for the saved mode: the desktop's, or in windowed mode the size of the
 // chosen ResolutionList entry. `logDesktop` writes the desktop lines of the run log.
 void SettleScreenSize(bool logDesktop);
-// Opens the screen for the saved mode at ScreenWidth x ScreenHeight.
-bool OpenGameScreen();
+// Opens the screen for the saved mode at ScreenWidth x ScreenHeight. Start-up opens it
+// while its sounds are still being decoded, `logged` false, and writes its lines of the run
+// log in their turn after the sounds' with LogScreenOpening.
+bool OpenGameScreen(bool logged = true);
+void LogScreenOpening();
 // What a freshly opened screen needs before its panels: metrics, pictures, logo, fonts.
 // False when the screen is not open or an asset cannot be had (named in `failed`).
 bool FillScreen(std::string& failed);

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+void UseLargePages() {
+    internal::GiveSdlLargeBlocks();
+}
+
 void Shutdown() {
     internal::ShutdownControllers();
     internal::ShutdownSound();

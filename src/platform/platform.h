@@ -15,6 +15,10 @@
 #include "platform/window.h"
 
 namespace platform {
+// SDL's big blocks (textures, sample buffers) in 2 MiB pages where the kernel has them, as
+// the game's own big pictures are: far fewer page faults when a screen is made. Before
+// anything else of SDL.
+void UseLargePages();
 // Shuts every facility down in reverse order (sound, screen, window, fonts, SDL).
 void Shutdown();
 }  // namespace platform

@@ -13,7 +13,28 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TANDREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef TANDREL_ADDRESS_SANITIZER
+#define TANDREL_ADDRESS_SANITIZER 0
+#endif
+
 namespace platform::internal {
+
+// Blocks of kLargeBlock bytes and more come in 2 MiB pages where the kernel has them: far
+// fewer page faults for the big pictures. AllocateLarge gives null when it cannot map.
+constexpr size_t kLargeBlock = size_t{2} << 20;
+void* AllocateLarge(size_t bytes);
+void FreeLarge(void* block, size_t bytes);
+// SDL's own blocks (textures, sample buffers) of that size too, from the first call on;
+// blocks SDL took before are freed as they were taken. Not under the address sanitizer,
+// whose checks need every buffer on its own heap.
+void GiveSdlLargeBlocks();
 
 // Makes a vector's new elements without clearing them: a picture's pixels are all written
 // (decoded, resampled, read back) before anything reads them, and clearing first would
@@ -35,6 +56,24 @@ struct UnclearedAllocator : std::allocator<T> {
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
+#if !TANDREL_ADDRESS_SANITIZER
+    // Under the address sanitizer every buffer stays on its checked heap.
+    T* allocate(size_t n) {
+        if (n >= kLargeBlock / sizeof(T)) {
+            if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+            if (void* block = AllocateLarge(n * sizeof(T))) return static_cast<T*>(block);
+            throw std::bad_alloc();
+        }
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n >= kLargeBlock / sizeof(T)) {
+            FreeLarge(p, n * sizeof(T));
+            return;
+        }
+        std::allocator<T>::deallocate(p, n);
+    }
+#endif
 };
 
 // Pixels in straight (not premultiplied) alpha, 0xAARRGGBB per pixel, rows packed.
@@ -117,6 +156,9 @@ struct ScreenData {
     // again even when nothing new has been drawn.
     bool exposed = false;
     bool software = false;
+    // Something was drawn since the screen opened: until then a flip shows nothing, so
+    // the window's first picture is the game's first frame, not a fresh black back buffer.
+    bool drawnOn = false;
 };
 extern ScreenData screen;
 // Readies the back buffer for drawing: the black clear after a flip is done only when

@@ -17,12 +17,14 @@ namespace platform {
 
 namespace {
 bool clearPending = false;  // the back buffer still holds the last frame shown
+int presentedFrames = 0;
 }  // namespace
 
 namespace internal {
 ScreenData screen;
 
 void PrepareBackBuffer(bool coversScreen) {
+    screen.drawnOn = true;
     if (!clearPending || !screen.renderer) return;
     clearPending = false;
     // A screen-wide opaque picture hides the old frame anyway: a 1920x1080 clear saved.
@@ -121,6 +123,11 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
+    // The first presentation of a window's surface costs tens of milliseconds (its memory
+    // is touched for the first time here and in the display server). A window not yet shown
+    // pays it now, while the first frame's pictures are still being made.
+    if (screen.software && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN))
+        SDL_RenderPresent(screen.renderer);
     clearPending = false;
     internal::FrameDrawsForgotten();
     nextFrame = 0;
@@ -254,6 +261,12 @@ void FlipBuffers() {
     if (!screen.renderer) return;
     // A frame that repeats the last one leaves the back buffer untouched, as an idle one.
     internal::FrameRepeatsShown(clearPending && ScreenKeepsFrame());
+    if (!screen.drawnOn) {
+        // Nothing drawn since the screen opened: the window shows nothing of it until the
+        // game's first frame, rather than the black of a fresh back buffer.
+        screen.exposed = false;
+        return;
+    }
     if (clearPending) {
         // Nothing drawn since the last flip (an inactive or minimised game): the picture
         // on screen is still right, so it is shown again only where the window was
@@ -266,6 +279,7 @@ void FlipBuffers() {
         return;
     }
     SDL_RenderPresent(screen.renderer);
+    ++presentedFrames;
     screen.exposed = false;
     WaitForNextFrame(true);
     clearPending = true;
@@ -321,5 +335,11 @@ int DisplayDpi() {
 std::string RendererName() {
     return screen.rendererName;
 }
+
+namespace testing {
+int PresentedFrames() {
+    return presentedFrames;
+}
+}  // namespace testing
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // headless run cannot produce by itself. The game never includes this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +35,22 @@ bool SetVirtualAxis(int id, const std::string& axis, int value);
 int SpriteCount();
 // How many frames so far repeated the one on screen and were not drawn again.
 int SparedFrames();
+// How many new frames the screen has presented since the game started.
+int PresentedFrames();
 // A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.
 uint64_t ShownFrameHash();
+
+// The bytes held now in blocks mapped for 2 MiB pages (big pictures and textures), which
+// the C library's allocation counts do not see.
+int64_t LargeBytesHeld();
+// The allocation functions UseLargePages gives SDL, to be tried directly.
+struct MemoryFunctions {
+    void* (*malloc)(size_t bytes);
+    void* (*calloc)(size_t count, size_t size);
+    void* (*realloc)(void* block, size_t bytes);
+    void (*free)(void* block);
+};
+MemoryFunctions LargePageMemoryFunctions();
 
 // The size and hot spot of a loaded cursor; false for no such cursor.
 bool CursorShape(int cursor, int& width, int& height, int& hotX, int& hotY);

@@ -98,6 +98,15 @@ WindowEvent NextWindowEvent() {
     return event;
 }
 
+void WaitForInput(int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        Delay(milliseconds);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 CursorId LoadCursorFile(const std::string& path) {
     constexpr int64_t kMaxCursorFileBytes = 1 << 20;
     std::string bytes;

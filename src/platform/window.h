@@ -30,6 +30,10 @@ enum class WindowEvent {
 };
 // Takes the next event of the game window; None when there is none left.
 WindowEvent NextWindowEvent();
+// Sleeps up to `milliseconds`, waking as soon as anything happens to the window or the
+// input devices (an activation, a click): an inactive game costs next to nothing and
+// still answers at once.
+void WaitForInput(int milliseconds);
 
 // Loads a Windows cursor file (.cur); 0 when missing or unreadable.
 CursorId LoadCursorFile(const std::string& path);

@@ -74,7 +74,7 @@ void RunFrameSteps() {
     if (!platform::ScreenIsActive()) {
         if (CurrentScreen().pausesMusicWhenAway) PauseMusic();
         platform::ReleaseMouse();
-        platform::Delay(100);
+        platform::WaitForInput(100);
         platform::FlipBuffers();
         return;
     }

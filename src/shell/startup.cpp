@@ -133,6 +133,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     std::setlocale(LC_NUMERIC, "C");
     platform::CatchEndSignals();
     platform::ShareOneHeap();
+    platform::UseLargePages();
     ResetGlobalState();
     SettlePathsAndPreferences(gameDir);
     StartDecodingSounds();
@@ -147,9 +148,12 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     SettleScreenSize(true);
     // The studio logo is made while the font and sounds load and the window opens.
     if (studioLogoFirst) MakeStudioLogoAhead();
+    // The screen opens while the sounds are decoded; its lines of the run log follow theirs.
+    const bool opened = OpenGameScreen(false);
     std::string failed;
     if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
-    if (!OpenGameScreen()) FatalScreenError();
+    LogScreenOpening();
+    if (!opened) FatalScreenError();
     if (studioLogoFirst) {
         StartFillingGameScreen();
     } else {

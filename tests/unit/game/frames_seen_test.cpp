@@ -120,6 +120,23 @@ TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 3);
 }
 
+// The window's first picture is the studio logo, with no black frame of a fresh screen
+// before it: flips before anything is drawn (an exposure, the first pass) present nothing.
+TEST_P(FramesSeen, TheFirstFramePresentedIsTheStudioLogo) {
+    if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
+    headless::StartGame(std::string("first-frame-") + GetParam().name, Prefs(GetParam().resolution),
+                        true);
+    const int before = platform::testing::PresentedFrames();
+    platform::FlipBuffers();
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::PresentedFrames(), before);
+    RunFramePass();
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::PresentedFrames(), before + 1);
+    EXPECT_EQ(platform::testing::ShownFrameHash(), GetParam().expected.front().hash);
+    platform::Shutdown();
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FramesSeen, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::string("at") + info.param.name; });
 

@@ -584,7 +584,8 @@ TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
         return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
         const struct mallinfo2 info = mallinfo2();
-        return static_cast<int64_t>(info.uordblks + info.hblkhd);
+        return static_cast<int64_t>(info.uordblks + info.hblkhd) +
+               platform::testing::LargeBytesHeld();
 #endif
     };
     ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);

@@ -1,0 +1,167 @@
+// Big pictures in 2 MiB pages. A 1920x1080 picture is 2025 pages of 4 KiB, each a page
+// fault when first written, and starting the game writes several of them: the studio
+// logo decoded, resized and made a texture. Where the kernel gives 2 MiB pages to memory
+// that asks for them, those buffers ask, and cost a handful of faults each.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/platform_internal.h"
+#include "platform/testing.h"
+
+namespace platform::internal {
+
+namespace {
+
+constexpr size_t kSmallPage = 4096;
+constexpr size_t kLargePage = size_t{2} << 20;
+
+size_t RoundUp(size_t bytes, size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+}  // namespace
+
+namespace {
+std::atomic<int64_t> largeBytesHeld{0};
+}  // namespace
+
+void* AllocateLarge(size_t bytes) {
+    const size_t size = RoundUp(bytes, kSmallPage);
+    // Mapped one large page longer, then trimmed to start on a large page: the whole
+    // block can then be made of them.
+    const size_t mapped = size + kLargePage;
+    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(base);
+    const uintptr_t aligned = RoundUp(start, kLargePage);
+    if (aligned > start) munmap(base, aligned - start);
+    const size_t after = start + mapped - (aligned + size);
+    if (after > 0) munmap(reinterpret_cast<void*>(aligned + size), after);
+    void* block = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+    largeBytesHeld += static_cast<int64_t>(size);
+    return block;
+}
+
+void FreeLarge(void* block, size_t bytes) {
+    if (!block) return;
+    munmap(block, RoundUp(bytes, kSmallPage));
+    largeBytesHeld -= static_cast<int64_t>(RoundUp(bytes, kSmallPage));
+}
+
+namespace {
+
+// SDL's own big blocks (textures, sample buffers) come from here too. Small blocks, and
+// those SDL took before, stay with the functions SDL had (the C library's, or a test's
+// counters over them).
+struct SdlFunctions {
+    SDL_malloc_func malloc = nullptr;
+    SDL_calloc_func calloc = nullptr;
+    SDL_realloc_func realloc = nullptr;
+    SDL_free_func free = nullptr;
+};
+const SdlFunctions& Earlier() {
+    static const SdlFunctions earlier = [] {
+        SdlFunctions f;
+        SDL_GetMemoryFunctions(&f.malloc, &f.calloc, &f.realloc, &f.free);
+        return f;
+    }();
+    return earlier;
+}
+
+std::mutex& Lock() {
+    static auto* lock = new std::mutex;  // never destroyed: SDL frees at exit too
+    return *lock;
+}
+std::map<void*, size_t>& LargeBlocks() {
+    static auto* blocks = new std::map<void*, size_t>;
+    return *blocks;
+}
+
+void* TakeLarge(size_t bytes) {
+    void* block = AllocateLarge(bytes);
+    if (!block) return nullptr;
+    std::lock_guard<std::mutex> hold(Lock());
+    LargeBlocks()[block] = bytes;
+    return block;
+}
+
+// The size of a block of ours, 0 for another.
+size_t LargeSize(void* block) {
+    std::lock_guard<std::mutex> hold(Lock());
+    auto found = LargeBlocks().find(block);
+    return found == LargeBlocks().end() ? 0 : found->second;
+}
+
+void GiveBack(void* block) {
+    size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        auto found = LargeBlocks().find(block);
+        if (found == LargeBlocks().end()) {
+            Earlier().free(block);
+            return;
+        }
+        bytes = found->second;
+        LargeBlocks().erase(found);
+    }
+    FreeLarge(block, bytes);
+}
+
+void* SDLCALL SdlMalloc(size_t bytes) {
+    return bytes >= kLargeBlock ? TakeLarge(bytes) : Earlier().malloc(bytes);
+}
+
+void* SDLCALL SdlCalloc(size_t count, size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    // Fresh mappings are zero already.
+    return count * size >= kLargeBlock ? TakeLarge(count * size) : Earlier().calloc(count, size);
+}
+
+// A block that was not ours stays where it is, whatever size it grows to: its size is not
+// known here.
+void* SDLCALL SdlRealloc(void* block, size_t bytes) {
+    const size_t had = block ? LargeSize(block) : 0;
+    if (block && had == 0) return Earlier().realloc(block, bytes);
+    if (!block) return SdlMalloc(bytes);
+    void* moved = bytes >= kLargeBlock ? TakeLarge(bytes) : Earlier().malloc(bytes ? bytes : 1);
+    if (!moved) return nullptr;
+    std::memcpy(moved, block, std::min(had, bytes));
+    GiveBack(block);
+    return moved;
+}
+
+void SDLCALL SdlFree(void* block) {
+    if (block) GiveBack(block);
+}
+
+}  // namespace
+
+void GiveSdlLargeBlocks() {
+    if (TANDREL_ADDRESS_SANITIZER) return;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Earlier();
+        SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
+    });
+}
+
+}  // namespace platform::internal
+
+namespace platform::testing {
+int64_t LargeBytesHeld() {
+    return internal::largeBytesHeld;
+}
+
+MemoryFunctions LargePageMemoryFunctions() {
+    return {internal::SdlMalloc, internal::SdlCalloc, internal::SdlRealloc, internal::SdlFree};
+}
+}  // namespace platform::testing
