@@ -3,15 +3,20 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/platform_internal.h"
+#include "platform/testing.h"
 
 namespace platform::internal {
 
@@ -316,6 +321,47 @@ bool DecodePng(const void* data, size_t size, Picture& out, int maxSide) {
     return true;
 }
 
+namespace {
+
+// Output rows [first, end) of a resize. Separable: each source row is premultiplied and
+// filtered across when an output row first needs it, into a ring of `down.taps` rows; the
+// windows only move down, so a row is made once and a 4K picture never exists as a whole in
+// floating point. Each output row depends on its own source rows only.
+void ResampleRows(const Picture& source, const Filter& across, const Filter& down, int first,
+                  int end, Picture& result) {
+    const int width = result.width;
+    std::vector<Lanes> premultiplied(static_cast<size_t>(source.width));
+    std::vector<Lanes> ring(static_cast<size_t>(down.taps) * width);
+    std::vector<Lanes> sum(static_cast<size_t>(width));
+    auto ringRow = [&](int y) { return &ring[static_cast<size_t>(y % down.taps) * width]; };
+    int nextRow = 0;  // first source row not yet filtered across
+    for (int y = first; y < end; ++y) {
+        const int start = down.start[static_cast<size_t>(y)];
+        for (int row = std::max(nextRow, start); row < start + down.taps; ++row) {
+            PremultiplyRow(source.Row(row), source.width, premultiplied.data());
+            FilterRow(premultiplied.data(), across, ringRow(row), width);
+        }
+        nextRow = std::max(nextRow, start + down.taps);
+        const float* weight = &down.weight[static_cast<size_t>(y) * down.taps];
+        const Lanes* firstRow = ringRow(start);
+        for (int x = 0; x < width; ++x)
+            sum[x] = firstRow[x] * weight[0];
+        for (int t = 1; t < down.taps; ++t) {
+            if (weight[t] == 0.0f) continue;
+            const Lanes* row = ringRow(start + t);
+            for (int x = 0; x < width; ++x)
+                sum[x] += row[x] * weight[t];
+        }
+        UnpremultiplyRow(sum.data(), width, result.Row(y));
+    }
+}
+
+// Below this many output pixels a helper thread costs more than it saves.
+constexpr int64_t kBandedPixels = 256 * 1024;
+std::atomic<int> askedBands{0};  // for tests: 0 chooses by the size and the processors
+
+}  // namespace
+
 Picture Resample(const Picture& source, int width, int height, bool smooth) {
     Picture result;
     if (source.Empty() || width <= 0 || height <= 0) return result;
@@ -328,34 +374,29 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
     result.pixels.resize(static_cast<size_t>(width) * height);
     const Filter across = MakeFilter(source.width, width, smooth);
     const Filter down = MakeFilter(source.height, height, smooth);
-
-    // Separable: each source row is premultiplied and filtered across when an output row
-    // first needs it, into a ring of `down.taps` rows; the windows only move down, so a
-    // row is made once and a 4K picture never exists as a whole in floating point.
-    std::vector<Lanes> premultiplied(static_cast<size_t>(source.width));
-    std::vector<Lanes> ring(static_cast<size_t>(down.taps) * width);
-    std::vector<Lanes> sum(static_cast<size_t>(width));
-    auto ringRow = [&](int y) { return &ring[static_cast<size_t>(y % down.taps) * width]; };
-    int nextRow = 0;  // first source row not yet filtered across
-    for (int y = 0; y < height; ++y) {
-        const int start = down.start[static_cast<size_t>(y)];
-        for (int row = std::max(nextRow, start); row < start + down.taps; ++row) {
-            PremultiplyRow(source.Row(row), source.width, premultiplied.data());
-            FilterRow(premultiplied.data(), across, ringRow(row), width);
-        }
-        nextRow = std::max(nextRow, start + down.taps);
-        const float* weight = &down.weight[static_cast<size_t>(y) * down.taps];
-        const Lanes* first = ringRow(start);
-        for (int x = 0; x < width; ++x)
-            sum[x] = first[x] * weight[0];
-        for (int t = 1; t < down.taps; ++t) {
-            if (weight[t] == 0.0f) continue;
-            const Lanes* row = ringRow(start + t);
-            for (int x = 0; x < width; ++x)
-                sum[x] += row[x] * weight[t];
-        }
-        UnpremultiplyRow(sum.data(), width, result.Row(y));
+    int bands = askedBands;
+    if (bands == 0) {
+        static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        bands = int64_t{width} * height >= kBandedPixels ? std::clamp(cores, 1, 4) : 1;
     }
+    bands = std::clamp(bands, 1, height);
+    // A big picture is made in bands of rows at once, all but the first on helper threads:
+    // the same pixels, in a fraction of the time (a new language resizes every panel).
+    std::vector<std::future<void>> helpers;
+    auto rowOf = [&](int band) { return static_cast<int>(int64_t{height} * band / bands); };
+    for (int band = 1; band < bands; ++band) {
+        try {
+            helpers.push_back(std::async(std::launch::async, ResampleRows, std::cref(source),
+                                         std::cref(across), std::cref(down), rowOf(band),
+                                         rowOf(band + 1), std::ref(result)));
+        } catch (const std::system_error&) {
+            // No thread to be had: this band is made here.
+            ResampleRows(source, across, down, rowOf(band), rowOf(band + 1), result);
+        }
+    }
+    ResampleRows(source, across, down, 0, rowOf(1), result);
+    for (std::future<void>& helper : helpers)
+        helper.get();
     return result;
 }
 
@@ -479,3 +520,9 @@ SDL_Surface* SurfaceView(Picture& picture) {
 }
 
 }  // namespace platform::internal
+
+namespace platform::testing {
+void SetResampleBands(int bands) {
+    internal::askedBands = bands;
+}
+}  // namespace platform::testing

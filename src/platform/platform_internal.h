@@ -98,7 +98,8 @@ constexpr int kMaxCursorSide = 256;
 bool DecodePng(const void* data, size_t size, Picture& out, int maxSide = kMaxPictureSide);
 // Resizes on premultiplied pixels: a tent filter scaled to the factor when shrinking
 // (smooth at any factor, no dark fringes next to transparent pixels), linear when enlarging;
-// nearest when !smooth.
+// nearest when !smooth. A big picture is made in bands of rows on as many threads, with the
+// same pixels.
 Picture Resample(const Picture& source, int width, int height, bool smooth);
 // Alpha-blends `source` (straight alpha, colour alpha scaled by `opacity` 0..255) onto
 // `target` at (x, y), with the "over" operator on both colour and alpha, clipped.

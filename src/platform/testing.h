@@ -40,6 +40,9 @@ int PresentedFrames();
 // A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.
 uint64_t ShownFrameHash();
 
+// Resizes are made in this many bands of rows on as many threads; 0 (the default) chooses
+// by the picture's size and the processors.
+void SetResampleBands(int bands);
 // The bytes held now in blocks mapped for 2 MiB pages (big pictures and textures), which
 // the C library's allocation counts do not see.
 int64_t LargeBytesHeld();

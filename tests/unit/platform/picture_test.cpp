@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "test_pictures.h"
 
 namespace {
@@ -487,6 +488,30 @@ TEST_F(Pictures, ResizingMatchesAnExactTentFilter) {
             }
         }
     }
+}
+
+// A big resize is made in bands of rows on several threads: whatever their number, every
+// pixel is the one a single band gives, shrinking and enlarging, at odd sizes, with the
+// bands' edges falling anywhere in the filters' windows.
+TEST_F(Pictures, ResizingInBandsGivesTheSamePixels) {
+    const std::pair<int, int> sizes[][2] = {
+        {{700, 500}, {613, 457}},
+        {{700, 500}, {1021, 731}},
+        {{640, 480}, {97, 1300}},
+        {{300, 900}, {900, 301}},
+    };
+    for (auto& [from, to] : sizes) {
+        const Pixels source = Varied(from.first, from.second);
+        platform::testing::SetResampleBands(1);
+        const Pixels whole = Resize(source, to.first, to.second);
+        for (int bands : {2, 3, 7}) {
+            platform::testing::SetResampleBands(bands);
+            EXPECT_TRUE(Resize(source, to.first, to.second).argb == whole.argb)
+                << bands << " bands, " << from.first << "x" << from.second << " to " << to.first
+                << "x" << to.second;
+        }
+    }
+    platform::testing::SetResampleBands(0);
 }
 
 // With filtering off, a zoomed sprite shows each pixel's nearest source pixel, whether
