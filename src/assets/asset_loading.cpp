@@ -2,6 +2,7 @@
 // as the asset has become a sprite, a sound or a file.
 #include "assets/asset_loading.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -157,9 +158,16 @@ void StartDecodingSounds() {
     SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
 }
 
+bool SoundsDecoded() {
+    return !SoundsDecoding.valid() ||
+           SoundsDecoding.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
 bool LoadFontAndSounds(std::string& failed) {
-    if (!SoundsDecoding.valid())
-        SoundsDecoding = std::async(std::launch::deferred, DecodeSounds, DataPackPath());
+    return LoadFont(failed) && LoadSounds(failed);
+}
+
+bool LoadFont(std::string& failed) {
     DataPack pack;
     if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "font");
     {
@@ -177,7 +185,12 @@ bool LoadFontAndSounds(std::string& failed) {
     }
     LogResult(std::string("Load asset (") + kFontEntry + "):", true);
     DataPackClose(pack);
+    return true;
+}
 
+bool LoadSounds(std::string& failed) {
+    if (!SoundsDecoding.valid())
+        SoundsDecoding = std::async(std::launch::deferred, DecodeSounds, DataPackPath());
     SoundsAhead ahead = SoundsDecoding.get();
     if (ahead.outOfMemory) throw std::bad_alloc();
     if (!ahead.packOpened) return Fail(failed, "music and sfx");

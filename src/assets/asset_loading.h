@@ -26,10 +26,16 @@ std::string DataPackPath();
 // Each loader returns false at the first asset that cannot be had, naming it in `failed`
 // (as the run log and the error report name it); start-up decides what that means.
 bool LoadFontAndSounds(std::string& failed);
+// The two halves of it: the font, then the sounds.
+bool LoadFont(std::string& failed);
+bool LoadSounds(std::string& failed);
 // Starts reading and decoding the sounds on a thread of their own, so that the music's
-// decoding overlaps the rest of start-up; LoadFontAndSounds waits for it and reports its
-// outcome in its turn. Without it, LoadFontAndSounds decodes them itself.
+// decoding overlaps the rest of start-up; LoadSounds waits for it and reports its outcome
+// in its turn. Without it, LoadSounds decodes them itself.
 void StartDecodingSounds();
+// True once the sounds' decoding has ended (LoadSounds then waits for nothing), and when
+// none was started.
+bool SoundsDecoded();
 // The three screen pictures made for one family of screen shapes, and the family's name
 // as the run log writes it.
 struct PictureFamily {

@@ -107,6 +107,9 @@ void LogScreenOpening() {
 namespace {
 PictureLoading Loading;  // the pictures of the screen being filled
 bool Filled = true;
+// Its run-log line is written with the first part of the rest: the studio logo shows
+// before the sounds' lines, which come first.
+bool AspectLogPending = false;
 }  // namespace
 
 void MakeStudioLogoAhead() {
@@ -120,15 +123,24 @@ bool BeginFillScreen(bool studioLogoFirst, std::string& failed) {
     Loading.studioLogoLoaded = false;
     Filled = false;
     if (!Display.ScreenOpened) return false;
-    Layout.AspectClass = ClassifyAspect(Display.ScreenWidth, Display.ScreenHeight);
+    AspectLogPending = studioLogoFirst;
+    Layout.AspectClass = studioLogoFirst
+                             ? AspectClassOf(Display.ScreenWidth, Display.ScreenHeight)
+                             : ClassifyAspect(Display.ScreenWidth, Display.ScreenHeight);
     ComputeBoardMetrics(Display.ScreenWidth, Display.ScreenHeight, Layout.AspectClass, Layout);
     Loading.shape = ScreenShape{Display.ScreenWidth, Display.ScreenHeight,
                                 FamilyFor(Layout.AspectClass), Layout.TileSize};
     return !studioLogoFirst || LoadStudioLogoFirst(Loading, failed);
 }
 
+void LogPutOffAspect() {
+    if (AspectLogPending) LogLine("AspectRatio:", Layout.AspectClass);
+    AspectLogPending = false;
+}
+
 bool FillScreenStep(std::string& failed) {
     if (Filled) return true;
+    LogPutOffAspect();
     if (!LoadNextPictures(Loading, failed)) return false;
     if (!PicturesLoaded(Loading)) return true;
     PlaceLogo();

@@ -34,6 +34,9 @@ bool FillScreen(std::string& failed);
 // `studioLogoFirst`, loads the studio logo alone; each FillScreenStep then loads the next
 // part (the logo placed and the fonts opened after the last) until ScreenFilled.
 bool BeginFillScreen(bool studioLogoFirst, std::string& failed);
+// With the studio logo first, the fill's "AspectRatio:" line is put off until the first
+// FillScreenStep (the sounds' lines come before it); this writes it now, for a failure.
+void LogPutOffAspect();
 bool FillScreenStep(std::string& failed);
 bool ScreenFilled();
 // Starts making the studio logo for the screen about to open, on a thread of its own;

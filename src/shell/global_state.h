@@ -36,6 +36,9 @@ struct ShellState {
     bool KeyboardSteers = false;          // the keyboard or a controller moved the hover last
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
+    // A real start showed the studio logo before its sounds were decoded: they, and the run
+    // log's lines from theirs on, come in the logo's first frames.
+    bool SoundsPending = false;
 };
 extern ShellState Shell;
 

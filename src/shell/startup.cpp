@@ -106,12 +106,31 @@ void FillGameScreen() {
 void StartFillingGameScreen() {
     std::string failed;
     if (!Display.ScreenOpened) FatalScreenError();
-    if (!LoadOrFail([&] { return BeginFillScreen(true, failed); }, failed)) FatalAssetError(failed);
+    if (!LoadOrFail([&] { return BeginFillScreen(true, failed); }, failed)) {
+        // The run log's lines before the failure's come first, as in any start.
+        FinishStartingSounds(true);
+        LogPutOffAspect();
+        FatalAssetError(failed);
+    }
     ShowFilledScreen();
+}
+
+bool FinishStartingSounds(bool wait) {
+    if (!Shell.SoundsPending) return true;
+    if (!wait && !SoundsDecoded()) return false;
+    Shell.SoundsPending = false;
+    std::string failed;
+    if (!LoadOrFail([&] { return LoadSounds(failed); }, failed)) FatalAssetError(failed);
+    LogScreenOpening();
+    if (!Display.ScreenOpened) FatalScreenError();
+    if (Settings.Music) StartMusic();
+    return true;
 }
 
 bool ContinueFillingGameScreen(bool whole) {
     if (ScreenFilled()) return true;
+    // Nothing more loads before the sounds, whose lines come first in the run log.
+    if (!FinishStartingSounds(whole)) return false;
     std::string failed;
     do {
         if (!LoadOrFail([&] { return FillScreenStep(failed); }, failed)) FatalAssetError(failed);
@@ -151,13 +170,14 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     // The screen opens while the sounds are decoded; its lines of the run log follow theirs.
     const bool opened = OpenGameScreen(false);
     std::string failed;
-    if (!LoadOrFail([&] { return LoadFontAndSounds(failed); }, failed)) FatalAssetError(failed);
-    LogScreenOpening();
-    if (!opened) FatalScreenError();
-    if (studioLogoFirst) {
+    if (!LoadOrFail([&] { return LoadFont(failed); }, failed)) FatalAssetError(failed);
+    // A real start shows the studio logo as soon as it is made, and takes the sounds in
+    // the logo's first frames.
+    Shell.SoundsPending = true;
+    if (studioLogoFirst && opened) {
         StartFillingGameScreen();
-    } else {
-        FillGameScreen();
+        return;
     }
-    if (Settings.Music) StartMusic();
+    FinishStartingSounds(true);
+    FillGameScreen();
 }

@@ -9,7 +9,7 @@
 // Everything of start-up before the frame loop, with the game's files read from gameDir
 // (the program's own folder in a real run; tests point it at a built game). With
 // `studioLogoFirst` (a real start) the screen shows once the studio logo is loaded, and
-// the rest of its content loads while the logo shows.
+// the sounds and the rest of its content load while the logo shows.
 void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioLogoFirst = false);
 // Fills a freshly opened screen (metrics, pictures, logo, fonts, panels) and shows it; a
 // screen that did not open or an asset that cannot be had ends the game.
@@ -19,3 +19,7 @@ void FillGameScreen();
 // once a call finds nothing left to do.
 void StartFillingGameScreen();
 bool ContinueFillingGameScreen(bool whole);
+// The sounds, the run log's lines from theirs on and the music, once per start: at once
+// without the studio logo first, else in the logo's first frames as soon as the sounds are
+// decoded (at once with `wait`). False while they are still being decoded.
+bool FinishStartingSounds(bool wait);

@@ -286,6 +286,13 @@ CASES = [
      ("exit",), EXIT_ASSET, "Load asset (temps):\t\tFAILED", ASSET_MESSAGE),
     ("logo is garbage", lambda r: replace_entry(r.game, "logo.png", os.urandom(5000)),
      ("exit",), EXIT_ASSET, "Load asset (logo.png):\t\tFAILED", ASSET_MESSAGE),
+    # The studio logo shows before the sounds are taken: its failure still comes after
+    # their lines and the screen's, as in any start.
+    ("studio logo is garbage", lambda r: replace_entry(r.game, "kup_4x3.png", os.urandom(3000)),
+     ("exit",), EXIT_ASSET,
+     "Load asset (collect_item_14.ogg):\t\tOK\r\nOpening screen (Borderless):\t\tOK\r\n"
+     "Screenwidth:\t\t1024\r\nScreenheight:\t\t768\r\nAspectRatio:\t\t1\r\n"
+     "Load asset (image - kup):\t\tFAILED", ASSET_MESSAGE),
     ("main menu picture fails its checksum",
      lambda r: replace_entry(r.game, "mainmenu.png", bad_crc(r.game, "mainmenu.png")),
      ("exit",), EXIT_ASSET, "Load asset (mainmenu.png):\t\tFAILED", ASSET_MESSAGE),
