@@ -129,6 +129,9 @@ struct SoundsAhead {
 
 SoundsAhead DecodeSounds(const std::string& packPath) {
     SoundsAhead ahead;
+    // A real start shows the studio logo before it takes the sounds: the logo's making and
+    // the window's opening go first.
+    platform::LowerThreadPriority();
     try {
         DataPack pack;
         if (!DataPackOpen(pack, packPath)) return ahead;

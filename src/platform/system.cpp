@@ -11,6 +11,7 @@
 #include <ftw.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,6 +321,13 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     }
     ::close(fd);
     return true;
+}
+
+void LowerThreadPriority() {
+#if defined(__linux__)
+    // On Linux a thread has a niceness of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
 }
 
 void ShareOneHeap() {

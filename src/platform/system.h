@@ -45,6 +45,9 @@ void RemoveStaleSiblings(const std::string& path);
 // game hands back at each change of screen, rather than from heaps of their own that would
 // keep what they once held; to be called before any such thread starts.
 void ShareOneHeap();
+// The calling thread gives way to the program's other threads where the system lets a
+// thread do so (a helper whose result is wanted later than theirs).
+void LowerThreadPriority();
 
 // Milliseconds from a monotonic high-resolution counter.
 int64_t ElapsedMilliseconds();
