@@ -2,7 +2,6 @@
 // as the asset has become a sprite, a sound or a file.
 #include "assets/asset_loading.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -159,11 +158,6 @@ std::future<SoundsAhead> SoundsDecoding;
 void StartDecodingSounds() {
     // An earlier start's thread, never waited for, is waited for as its future is replaced.
     SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
-}
-
-bool SoundsDecoded() {
-    return !SoundsDecoding.valid() ||
-           SoundsDecoding.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 bool LoadFontAndSounds(std::string& failed) {

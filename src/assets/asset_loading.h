@@ -33,9 +33,6 @@ bool LoadSounds(std::string& failed);
 // decoding overlaps the rest of start-up; LoadSounds waits for it and reports its outcome
 // in its turn. Without it, LoadSounds decodes them itself.
 void StartDecodingSounds();
-// True once the sounds' decoding has ended (LoadSounds then waits for nothing), and when
-// none was started.
-bool SoundsDecoded();
 // The three screen pictures made for one family of screen shapes, and the family's name
 // as the run log writes it.
 struct PictureFamily {

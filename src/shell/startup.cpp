@@ -108,29 +108,28 @@ void StartFillingGameScreen() {
     if (!Display.ScreenOpened) FatalScreenError();
     if (!LoadOrFail([&] { return BeginFillScreen(true, failed); }, failed)) {
         // The run log's lines before the failure's come first, as in any start.
-        FinishStartingSounds(true);
+        FinishStartingSounds();
         LogPutOffAspect();
         FatalAssetError(failed);
     }
     ShowFilledScreen();
 }
 
-bool FinishStartingSounds(bool wait) {
-    if (!Shell.SoundsPending) return true;
-    if (!wait && !SoundsDecoded()) return false;
+void FinishStartingSounds() {
+    if (!Shell.SoundsPending) return;
     Shell.SoundsPending = false;
     std::string failed;
     if (!LoadOrFail([&] { return LoadSounds(failed); }, failed)) FatalAssetError(failed);
     LogScreenOpening();
     if (!Display.ScreenOpened) FatalScreenError();
     if (Settings.Music) StartMusic();
-    return true;
 }
 
 bool ContinueFillingGameScreen(bool whole) {
     if (ScreenFilled()) return true;
-    // Nothing more loads before the sounds, whose lines come first in the run log.
-    if (!FinishStartingSounds(whole)) return false;
+    // Nothing more loads before the sounds, whose lines come first in the run log: the
+    // logo's second frame waits for them if need be (it shows the same logo anyway).
+    FinishStartingSounds();
     std::string failed;
     do {
         if (!LoadOrFail([&] { return FillScreenStep(failed); }, failed)) FatalAssetError(failed);
@@ -178,6 +177,6 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
         StartFillingGameScreen();
         return;
     }
-    FinishStartingSounds(true);
+    FinishStartingSounds();
     FillGameScreen();
 }

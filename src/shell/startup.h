@@ -20,6 +20,5 @@ void FillGameScreen();
 void StartFillingGameScreen();
 bool ContinueFillingGameScreen(bool whole);
 // The sounds, the run log's lines from theirs on and the music, once per start: at once
-// without the studio logo first, else in the logo's first frames as soon as the sounds are
-// decoded (at once with `wait`). False while they are still being decoded.
-bool FinishStartingSounds(bool wait);
+// without the studio logo first, else in the logo's second frame.
+void FinishStartingSounds();
