@@ -160,10 +160,6 @@ void StartDecodingSounds() {
     SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
 }
 
-bool LoadFontAndSounds(std::string& failed) {
-    return LoadFont(failed) && LoadSounds(failed);
-}
-
 bool LoadFont(std::string& failed) {
     DataPack pack;
     if (!DataPackOpen(pack, DataPackPath())) return Fail(failed, "font");

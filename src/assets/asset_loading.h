@@ -25,8 +25,7 @@ extern std::array<platform::SpriteId, kFaceCount> FaceTable;
 std::string DataPackPath();
 // Each loader returns false at the first asset that cannot be had, naming it in `failed`
 // (as the run log and the error report name it); start-up decides what that means.
-bool LoadFontAndSounds(std::string& failed);
-// The two halves of it: the font, then the sounds.
+// The font, then (in its turn) the sounds.
 bool LoadFont(std::string& failed);
 bool LoadSounds(std::string& failed);
 // Starts reading and decoding the sounds on a thread of their own, so that the music's

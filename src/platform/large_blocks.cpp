@@ -25,10 +25,8 @@ size_t RoundUp(size_t bytes, size_t unit) {
     return (bytes + unit - 1) / unit * unit;
 }
 
-}  // namespace
-
-namespace {
 std::atomic<int64_t> largeBytesHeld{0};
+
 }  // namespace
 
 void* AllocateLarge(size_t bytes) {

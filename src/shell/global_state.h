@@ -37,7 +37,7 @@ struct ShellState {
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
     // A real start showed the studio logo before its sounds were decoded: they, and the run
-    // log's lines from theirs on, come in the logo's first frames.
+    // log's lines from theirs on, come in the logo's second frame.
     bool SoundsPending = false;
 };
 extern ShellState Shell;

@@ -171,7 +171,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     std::string failed;
     if (!LoadOrFail([&] { return LoadFont(failed); }, failed)) FatalAssetError(failed);
     // A real start shows the studio logo as soon as it is made, and takes the sounds in
-    // the logo's first frames.
+    // the logo's second frame.
     Shell.SoundsPending = true;
     if (studioLogoFirst && opened) {
         StartFillingGameScreen();
