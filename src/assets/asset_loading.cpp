@@ -297,15 +297,14 @@ std::string PlainFile(int index) {
     return name;
 }
 
-// Reads plain picture `index` from the pack and starts decoding it on another thread; past
-// the last one, only forgets the one before.
+constexpr size_t kPicturesDecoding = 2;
+
+// Reads plain picture `index` from the pack and starts decoding it on another thread, after
+// those already decoding; nothing past the last one.
 void StartPlainPicture(PictureLoading& loading, int index) {
-    PictureAhead& ahead = loading.ahead;
-    ahead.decoded = {};  // waits for a decoding still running, which reads `png`
-    ahead.index = index;
-    ahead.size = -1;
-    ahead.png.reset();
     if (index >= kPlainPictureCount) return;
+    PictureAhead& ahead = loading.ahead.emplace_back();
+    ahead.index = index;
     Buffer buffer = NewBuffer(index == kLogoPicture ? kLogoCapacity : kPictureCapacity);
     ahead.size = Extract(loading.pack, buffer, PlainFile(index));
     if (ahead.size < 0) return;
@@ -315,17 +314,24 @@ void StartPlainPicture(PictureLoading& loading, int index) {
 }
 
 // Makes plain picture `index` into the sprite (`packed`: a template kept as its PNG only)
-// and starts on the next one meanwhile; kNoSprite when it is missing or does not decode.
+// and keeps the next ones decoding meanwhile; kNoSprite when it is missing or does not decode.
 SpriteId MakePlainPicture(PictureLoading& loading, int index, SpriteId sprite,
                           bool packed = false) {
-    PictureAhead& ahead = loading.ahead;
-    if (ahead.index != index) StartPlainPicture(loading, index);
+    std::deque<PictureAhead>& queue = loading.ahead;
+    if (queue.empty() || queue.front().index != index) {
+        queue.clear();  // waits for decodings still running, which read their `png`
+        StartPlainPicture(loading, index);
+    }
+    PictureAhead ahead = std::move(queue.front());
+    queue.pop_front();
+    for (int next = index + 1 + static_cast<int>(queue.size());
+         queue.size() < kPicturesDecoding && next < kPlainPictureCount; ++next)
+        StartPlainPicture(loading, next);
     const int64_t size = ahead.size;
     platform::DecodedPng decoded = size < 0 ? platform::DecodedPng{} : ahead.decoded.get();
     std::string png;
     if (packed && size >= 0)
         png.assign(reinterpret_cast<const char*>(ahead.png.get()), static_cast<size_t>(size));
-    StartPlainPicture(loading, index + 1);
     if (size < 0) return platform::kNoSprite;
     return packed ? platform::CreatePackedSpriteFromPng(sprite, std::move(png), std::move(decoded))
                   : platform::CreateSpriteFromPng(sprite, std::move(decoded));
@@ -444,6 +450,7 @@ bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
         const ScreenShape& shape = loading.shape;
         if (!loading.studioLogoLoaded) StartMakingStudioLogo(shape);
         StartScreenImage(loading.background, shape.family.background, "background", shape.width);
+        loading.ahead.clear();
         StartPlainPicture(loading, 0);
         return LoadScreenPictures(loading, failed);
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <future>
 #include <memory>
 #include <string>
@@ -52,7 +53,8 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed);
 // loads: the studio logo may come first (its run log lines still come in their turn),
 // then each LoadNextPictures loads the next part until PicturesLoaded.
 // Each plain picture's PNG is read on the game's thread and decoded on another while the
-// game's thread makes the sprite of the one before.
+// game's thread makes the sprite of the one before; the next two decode side by side, so
+// that steps taken one after another (a new screen) keep two processors busy.
 struct PictureAhead {
     int index = -1;     // in the order the steps load the plain pictures
     int64_t size = -1;  // -1: not in the pack
@@ -72,7 +74,7 @@ struct PictureLoading {
     DataPack pack;
     int step = 0;
     bool studioLogoLoaded = false;
-    PictureAhead ahead;
+    std::deque<PictureAhead> ahead;  // in the order they are taken
     std::future<ScreenImageAhead> background;
 };
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed);
