@@ -46,8 +46,8 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
     return DataPackExtract(pack, buffer.bytes.get(), buffer.capacity, name);
 }
 
-// A screen picture as wide as the screen, its height keeping the picture's own aspect;
-// 0 with `failed` set when it cannot be had. Safe on any thread.
+// A screen picture as wide as the screen (`sw`; 0 keeps its own size), its height keeping
+// the picture's own aspect; 0 with `failed` set when it cannot be had. Safe on any thread.
 platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::string& name, int sw,
                                   std::string& failed) {
     auto none = [&](const std::string& asset) {
@@ -62,7 +62,7 @@ platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::s
     if (!image) return none("image - " + name);
     int w = platform::ImageWidth(image);
     int h = platform::ImageHeight(image);
-    if (w != sw && w > 0) {
+    if (sw > 0 && w != sw && w > 0) {
         float height = static_cast<float>(static_cast<double>(h) / w * sw);
         h = static_cast<int>(std::nearbyint(height));
         platform::ResizeImage(image, sw, h);
@@ -71,8 +71,12 @@ platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::s
 }
 
 // Only ever shown whole: the screen's copy is all that is kept, made now rather than in
-// the first frame that shows it.
+// the first frame that shows it. For kNoSprite the picture was only checked: it goes.
 void MakeScreenSprite(SpriteId sprite, platform::ImageId image) {
+    if (sprite == platform::kNoSprite) {
+        platform::FreeImage(image);
+        return;
+    }
     platform::CreateSpriteFromImage(sprite, image);
     platform::PrepareSprite(sprite);
     platform::ReleaseSpritePixels(sprite);
@@ -239,9 +243,14 @@ bool TakeScreenPicture(std::future<ScreenImageAhead>& ahead, DataPack& pack, Spr
     return LoadScreenPicture(pack, sprite, file, logName, familyLine, sw, failed, logged);
 }
 
-// Start-up makes the studio logo while it opens the window; a new screen makes it beside the
-// title.
+// Start-up makes the studio logo while it opens the window; a new screen checks it beside
+// the title.
 std::future<ScreenImageAhead> StudioLogoMaking;
+
+// A checked studio logo keeps its own size: it is never shown.
+int StudioLogoWidth(const PictureLoading& loading) {
+    return loading.studioLogoChecked ? 0 : loading.shape.width;
+}
 
 }  // namespace
 
@@ -363,8 +372,10 @@ bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
     if (loading.studioLogoLoaded) {
         LogLine("AspectRatio:", family.logLine);
         LogResult("Load asset (kup):", true);
-    } else if (!TakeScreenPicture(StudioLogoMaking, pack, kSpriteStudioLogo, family.studioLogo,
-                                  "kup", family.logLine, shape.width, failed)) {
+    } else if (!TakeScreenPicture(
+                   StudioLogoMaking, pack,
+                   loading.studioLogoChecked ? platform::kNoSprite : kSpriteStudioLogo,
+                   family.studioLogo, "kup", family.logLine, StudioLogoWidth(loading), failed)) {
         return false;
     }
     return true;
@@ -448,7 +459,9 @@ bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
         // The other screen pictures and the first small one are made on other threads while
         // this one makes the title.
         const ScreenShape& shape = loading.shape;
-        if (!loading.studioLogoLoaded) StartMakingStudioLogo(shape);
+        if (!loading.studioLogoLoaded)
+            StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup",
+                             StudioLogoWidth(loading));
         StartScreenImage(loading.background, shape.family.background, "background", shape.width);
         loading.ahead.clear();
         StartPlainPicture(loading, 0);

@@ -74,6 +74,9 @@ struct PictureLoading {
     DataPack pack;
     int step = 0;
     bool studioLogoLoaded = false;
+    // A new screen shows no studio logo: it is only decoded, at its own size, so that its
+    // line in the run log is true, and not kept.
+    bool studioLogoChecked = false;
     std::deque<PictureAhead> ahead;  // in the order they are taken
     std::future<ScreenImageAhead> background;
 };

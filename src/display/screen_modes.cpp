@@ -117,10 +117,12 @@ void MakeStudioLogoAhead() {
     StartMakingStudioLogo(ScreenShape{w, h, FamilyFor(AspectClassOf(w, h)), 0});
 }
 
-bool BeginFillScreen(bool studioLogoFirst, std::string& failed) {
+bool BeginFillScreen(StudioLogoUse studioLogo, std::string& failed) {
+    const bool studioLogoFirst = studioLogo == StudioLogoUse::First;
     DataPackClose(Loading.pack);
     Loading.step = 0;
     Loading.studioLogoLoaded = false;
+    Loading.studioLogoChecked = studioLogo == StudioLogoUse::Checked;
     Filled = false;
     if (!Display.ScreenOpened) return false;
     AspectLogPending = studioLogoFirst;
@@ -153,8 +155,8 @@ bool ScreenFilled() {
     return Filled;
 }
 
-bool FillScreen(std::string& failed) {
-    if (!BeginFillScreen(false, failed)) return false;
+bool FillScreen(std::string& failed, StudioLogoUse studioLogo) {
+    if (!BeginFillScreen(studioLogo, failed)) return false;
     while (!ScreenFilled())
         if (!FillScreenStep(failed)) return false;
     return true;

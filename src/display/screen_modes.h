@@ -27,13 +27,19 @@ void SettleScreenSize(bool logDesktop);
 // log in their turn after the sounds' with LogScreenOpening.
 bool OpenGameScreen(bool logged = true);
 void LogScreenOpening();
+// What a fill does with the studio logo.
+enum class StudioLogoUse {
+    First,    // a start shows it at once: made alone, before the rest
+    InTurn,   // made in its turn with the other screen pictures
+    Checked,  // a new screen shows none: only decoded, so that its run-log line is true
+};
 // What a freshly opened screen needs before its panels: metrics, pictures, logo, fonts.
 // False when the screen is not open or an asset cannot be had (named in `failed`).
-bool FillScreen(std::string& failed);
-// The same a part at a time: BeginFillScreen settles the metrics and, with
-// `studioLogoFirst`, loads the studio logo alone; each FillScreenStep then loads the next
-// part (the logo placed and the fonts opened after the last) until ScreenFilled.
-bool BeginFillScreen(bool studioLogoFirst, std::string& failed);
+bool FillScreen(std::string& failed, StudioLogoUse studioLogo = StudioLogoUse::InTurn);
+// The same a part at a time: BeginFillScreen settles the metrics and, with the studio logo
+// first, loads it alone; each FillScreenStep then loads the next part (the logo placed and
+// the fonts opened after the last) until ScreenFilled.
+bool BeginFillScreen(StudioLogoUse studioLogo, std::string& failed);
 // With the studio logo first, the fill's "AspectRatio:" line is put off until the first
 // FillScreenStep (the sounds' lines come before it); this writes it now, for a failure.
 void LogPutOffAspect();

@@ -2,7 +2,6 @@
 // the click that asked for it: the old window's events are all behind it by then.
 #include "shell/apply_settings.h"
 
-#include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
 #include "display/screen_modes.h"
@@ -58,9 +57,8 @@ void RebuildScreen() {
     Settings.Resolution = Settings.EditResolution;
     SettleScreenSize(false);
     if (!OpenGameScreen()) FatalScreenError();
-    FillGameScreen();
     // The studio logo shows only once, at start; the new screen begins with the intro.
-    platform::FreeSprite(kSpriteStudioLogo);
+    FillGameScreen(StudioLogoUse::Checked);
     ForgetComposedBoard();
     if (Settings.GameScreen == Fullscreen) {
         platform::MoveMouse(Display.ScreenWidth / 2, Display.ScreenHeight / 2);

@@ -94,10 +94,11 @@ bool LoadOrFail(Load load, std::string& failed) {
 
 }  // namespace
 
-void FillGameScreen() {
+void FillGameScreen(StudioLogoUse studioLogo) {
     std::string failed;
     if (!Display.ScreenOpened) FatalScreenError();
-    if (!LoadOrFail([&] { return FillScreen(failed); }, failed)) FatalAssetError(failed);
+    if (!LoadOrFail([&] { return FillScreen(failed, studioLogo); }, failed))
+        FatalAssetError(failed);
     BuildAllPanels();
     FinishScreen();
     FlushRunLog();
@@ -106,7 +107,7 @@ void FillGameScreen() {
 void StartFillingGameScreen() {
     std::string failed;
     if (!Display.ScreenOpened) FatalScreenError();
-    if (!LoadOrFail([&] { return BeginFillScreen(true, failed); }, failed)) {
+    if (!LoadOrFail([&] { return BeginFillScreen(StudioLogoUse::First, failed); }, failed)) {
         // The run log's lines before the failure's come first, as in any start.
         FinishStartingSounds();
         LogPutOffAspect();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "display/screen_modes.h"
+
 [[noreturn]] void Startup(int argc, char** argv);
 // Everything of start-up before the frame loop, with the game's files read from gameDir
 // (the program's own folder in a real run; tests point it at a built game). With
@@ -13,7 +15,7 @@
 void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioLogoFirst = false);
 // Fills a freshly opened screen (metrics, pictures, logo, fonts, panels) and shows it; a
 // screen that did not open or an asset that cannot be had ends the game.
-void FillGameScreen();
+void FillGameScreen(StudioLogoUse studioLogo = StudioLogoUse::InTurn);
 // The same in parts: the studio logo alone and the screen shown, then the next part of
 // the rest at each call (all of it with `whole`), the panels built after the last; true
 // once a call finds nothing left to do.

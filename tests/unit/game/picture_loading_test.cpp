@@ -9,11 +9,13 @@
 
 #include "assets/data_pack.h"
 #include "assets/data_pack_writer.h"
+#include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
 #include "display/screen_modes.h"
 #include "headless_game.h"
 #include "platform/platform.h"
+#include "platform/sprite.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ class PictureLoadingOrder : public ::testing::Test {
         ASSERT_TRUE(DataPackWriterBegin(writer, 2, kDataPackDefaultBlockLength));
         for (const auto& [name, bytes] : entries_) {
             std::string data = bytes;
-            if (fault && name == fault->entry) {
+            if (fault && name.rfind(fault->entry, 0) == 0) {  // the entry, or all it begins
                 if (fault->fault == Fault::Missing) continue;
                 data = "\x89PNG\r\n\x1a\n" + std::string(200, 'x');  // a PNG in name only
             }
@@ -77,7 +79,8 @@ class PictureLoadingOrder : public ::testing::Test {
 
     // Fills the screen from the pack as it is, returning the run log's lines and whether it
     // filled; `failed` names what did not load.
-    std::string Fill(const std::string& logName, bool& filled, std::string& failed) {
+    std::string Fill(const std::string& logName, bool& filled, std::string& failed,
+                     StudioLogoUse studioLogo = StudioLogoUse::InTurn) {
         const RunLogState kept = RunLog;
         RunLog = RunLogState{};
         const std::string path = dir_ + logName;
@@ -85,7 +88,7 @@ class PictureLoadingOrder : public ::testing::Test {
         EXPECT_TRUE(OpenRunLog(path, "Tandrel"));
         EnableRunLog();
         failed.clear();
-        filled = FillScreen(failed);
+        filled = FillScreen(failed, studioLogo);
         CloseRunLog();
         RunLog = kept;
         return ReadFile(path);
@@ -137,6 +140,31 @@ TEST_F(PictureLoadingOrder, AFaultFailsInItsOwnTurnWithTheLinesBeforeIt) {
     WritePack(nullptr);
     EXPECT_EQ(Fill("again.log", filled, failed), whole);
     EXPECT_TRUE(filled) << failed;
+}
+
+// A new screen shows no studio logo: its fill only decodes it, so that its line in the run
+// log is true, and keeps no picture of it; a damaged one fails there as in any fill.
+TEST_F(PictureLoadingOrder, ANewScreenChecksTheStudioLogoAndKeepsNone) {
+    WritePack(nullptr);
+    bool filled = false;
+    std::string failed;
+    const std::string whole = Fill("whole.log", filled, failed);
+    ASSERT_TRUE(filled) << failed;
+    EXPECT_TRUE(platform::SpriteExists(kSpriteStudioLogo));
+    platform::FreeSprite(kSpriteStudioLogo);
+    EXPECT_EQ(Fill("checked.log", filled, failed, StudioLogoUse::Checked), whole);
+    EXPECT_TRUE(filled) << failed;
+    EXPECT_FALSE(platform::SpriteExists(kSpriteStudioLogo));
+
+    const Case damaged{"kup_", Fault::Damaged, "", ""};  // every family's
+    WritePack(&damaged);
+    const std::string inTurn = Fill("in-turn.log", filled, failed);
+    ASSERT_FALSE(filled);
+    const std::string inTurnFailed = failed;
+    EXPECT_NE(inTurnFailed.find("kup"), std::string::npos) << inTurnFailed;
+    EXPECT_EQ(Fill("checked-damaged.log", filled, failed, StudioLogoUse::Checked), inTurn);
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(failed, inTurnFailed);
 }
 
 }  // namespace
