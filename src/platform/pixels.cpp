@@ -487,6 +487,70 @@ void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int i
     }
 }
 
+namespace {
+
+// Two pixels in 16-bit lanes (B G R A each) blended as the renderer does: the source times
+// its alpha (its own alpha lane times 255), plus the target times 255 - alpha, each product
+// shifted down 8 bits.
+__m128i BlendTwoLikeRenderer(__m128i s, __m128i d) {
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i over = _mm_or_si128(_mm_and_si128(a, colours), alphaLanes);
+    const __m128i under = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, over), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, under), 8));
+}
+
+__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+}  // namespace
+
+void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i alpha = _mm_and_si128(s, alphas);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i solid = _mm_cmpeq_epi32(alpha, alphas);
+        // Four transparent pixels leave the target; four opaque ones replace it.
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        __m128i* to = reinterpret_cast<__m128i*>(target + i);
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(to, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(to);
+        const __m128i low =
+            BlendTwoLikeRenderer(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high =
+            BlendTwoLikeRenderer(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i blended = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(to, Select(clear, d, Select(solid, s, blended)));
+    }
+    for (; i < count; ++i) {
+        const uint32_t s = source[i], d = target[i];
+        const uint32_t a = s >> 24;
+        if (a == 0) continue;
+        if (a == 0xFF) {
+            target[i] = s;
+            continue;
+        }
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 24; shift += 8) {
+            const uint32_t over = shift == 24 ? 255 : a;
+            out |= ((((s >> shift) & 0xFF) * over >> 8) + (((d >> shift) & 0xFF) * (255 - a) >> 8))
+                   << shift;
+        }
+        target[i] = out;
+    }
+}
+
 SDL_Rect OpaqueCore(const Picture& picture) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0) return {};

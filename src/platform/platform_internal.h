@@ -109,6 +109,10 @@ bool IsOpaque(const Picture& picture);
 // very arithmetic of the software renderer's own routine for a picture with an alpha
 // modulation: alpha * intensity / 255, colour premultiplied by that, then "over".
 void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int intensity);
+// The same at full intensity, with the arithmetic of the renderer's routine for a picture
+// with an alpha of its own (products shifted down 8 bits; the top byte too), where runs
+// of transparent or opaque pixels, most of a logo or a panel, cost almost nothing.
+void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count);
 // A rectangle of fully opaque pixels around the middle (empty when it would cover less than
 // a quarter of the picture): there, blending the picture is a plain copy.
 SDL_Rect OpaqueCore(const Picture& picture);

@@ -129,7 +129,7 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
     // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
     Uint32 format = opaque ? screen.opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
     // The software renderer's textures are plain pictures either way; streaming ones can be
-    // read back for blending at an intensity (BlendFadedOntoScreen).
+    // read back for blending straight onto the window (BlendOntoScreen).
     const int access = screen.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* texture =
         SDL_CreateTexture(screen.renderer, format, access, pixels->width, pixels->height);
@@ -165,9 +165,10 @@ SDL_Texture* TextureFor(Sprite& sprite) {
 }
 
 // The software renderer blends a picture at a lowered intensity with a slow general
-// routine (a fading card cost more than a whole frame); where it draws straight onto the
-// window's pixels, the same arithmetic is done here on them instead.
-bool BlendFadedOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, int intensity) {
+// routine (a fading card cost more than a whole frame), and at full intensity it works
+// through every pixel, the transparent and opaque ones too; where it draws straight onto
+// the window's pixels, the same arithmetic is done here on them instead.
+bool BlendOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, int intensity) {
     if (drawingOnCanvas || !screen.software || !screen.window || sprite.opaque ||
         screen.outputWidth != screen.width || screen.outputHeight != screen.height)
         return false;
@@ -189,7 +190,10 @@ bool BlendFadedOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int
         auto* to = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
                                                (area.y + row) * target->pitch) +
                    area.x;
-        internal::BlendAtIntensity(from, to, area.w, intensity);
+        if (intensity < 255)
+            internal::BlendAtIntensity(from, to, area.w, intensity);
+        else
+            internal::BlendLikeRenderer(from, to, area.w);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     SDL_UnlockTexture(texture);
@@ -213,14 +217,13 @@ void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
         internal::PrepareBackBuffer(!needsBlend && x <= 0 && y <= 0 &&
                                     int64_t{x} + target.w >= screen.width &&
                                     int64_t{y} + target.h >= screen.height);
-    if (needsBlend && intensity < 255 && BlendFadedOntoScreen(*sprite, texture, x, y, intensity))
-        return;
+    if (needsBlend && BlendOntoScreen(*sprite, texture, x, y, intensity)) return;
     if (!needsBlend || intensity < 255 || SDL_RectEmpty(&sprite->core)) {
         SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
         return;
     }
-    // Blended only around its opaque core, which is copied: the same pixels, at a fraction
-    // of the software renderer's cost for a large panel.
+    // Elsewhere (a canvas, another renderer) blended only around its opaque core, which is
+    // copied: the same pixels, at a fraction of the renderer's cost for a large panel.
     const SDL_Rect& c = sprite->core;
     const SDL_Rect around[] = {
         {0, 0, target.w, c.y},                           // above

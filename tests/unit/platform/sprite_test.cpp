@@ -152,14 +152,20 @@ TEST_F(Screen, ABlendedSpriteLooksTheSameWithItsOpaqueCoreCopied) {
     EXPECT_EQ(differing, 1);
 }
 
-// A picture drawn at a lowered intensity straight onto the screen (blended here) gives the
-// very pixels the software renderer's own routine gives on a canvas, for every alpha and
-// colour, wherever it lies, also partly off the screen.
-TEST_F(Screen, APictureAtAnIntensityLooksAsTheRendererDrawsIt) {
+// A picture drawn straight onto the screen (blended here) gives the very pixels the software
+// renderer's own routine gives on a canvas, at full and lowered intensity, for every alpha
+// and colour and for runs of transparent and opaque pixels, wherever it lies, also partly
+// off the screen.
+TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
     Pixels picture = Filled(64, 48, 0);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
-            const uint32_t alpha = static_cast<uint32_t>((x * 4 + y / 12) & 0xFF);
+            // Every alpha across the rows above; below, runs of transparent, opaque and
+            // graded pixels, 3 to 14 wide, so that blocks of four are one kind or mixed.
+            const int run = y >= 36 ? x / (y - 33) % 3 : 2;
+            const uint32_t alpha = run == 0   ? 0
+                                   : run == 1 ? 255
+                                              : static_cast<uint32_t>((x * 4 + y / 12) & 0xFF);
             picture.argb[y * 64 + x] = alpha << 24 | static_cast<uint32_t>(y * 5) << 16 |
                                        static_cast<uint32_t>(255 - x * 3) << 8 |
                                        static_cast<uint32_t>((x * y) & 0xFF);
@@ -177,7 +183,8 @@ TEST_F(Screen, APictureAtAnIntensityLooksAsTheRendererDrawsIt) {
         int x, y, intensity;
     };
     const Place places[] = {{10, 10, 1},    {40, 30, 17},   {-21, 50, 100},
-                            {120, 90, 128}, {30, -20, 200}, {50, 40, 254}};
+                            {120, 90, 128}, {30, -20, 200}, {50, 40, 254},
+                            {0, 0, 255},    {-3, 61, 255},  {117, -5, 255}};
     for (const Place& p : places) {
         platform::DisplaySprite(2, 0, 0);
         platform::DisplayTransparentSprite(1, p.x, p.y, p.intensity);
