@@ -164,14 +164,31 @@ bool ForGameWindow(Uint32 windowId) {
     return internal::gameWindow && windowId == SDL_GetWindowID(internal::gameWindow);
 }
 
+// Asking the system for its events costs a few system calls each time (a fixed share of a
+// frame that draws nothing), and a frame looks at its input four or five times within a
+// fraction of a millisecond: the system is asked once a frame, at the first look after the
+// flip, which has waited for the frame's moment by then.
+bool fetchedSinceFlip = false;
+int fetches = 0;  // for tests
+
 }  // namespace
 
 namespace internal {
 
+void FetchEventsAgain() {
+    fetchedSinceFlip = false;
+}
+
 void PumpEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!fetchedSinceFlip) {
+        SDL_PumpEvents();
+        fetchedSinceFlip = true;
+        ++fetches;
+    }
+    // What SDL queued meanwhile (a flip's own events, injected ones) is taken every time.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -384,6 +401,10 @@ void CatchEndSignals() {
 }
 
 namespace testing {
+
+int EventFetches() {
+    return fetches;
+}
 
 bool InjectKey(const std::string& keyName, bool down) {
     SDL_Scancode code = SDL_GetScancodeFromName(keyName.c_str());

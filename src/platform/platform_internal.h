@@ -177,6 +177,8 @@ bool HeadlessVideo();
 
 // Reads every pending SDL event into the keyboard, mouse and window-event state.
 void PumpEvents();
+// The next PumpEvents asks the system for its events again (at most once a frame otherwise).
+void FetchEventsAgain();
 void QueueWindowEvent(WindowEvent event);
 void DiscardWindowEvents();
 // Game controllers: their events, as the event pump meets them.

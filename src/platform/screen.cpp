@@ -254,7 +254,9 @@ void SetFrameRate(int framesPerSecond) {
     nextFrame = 0;
 }
 
-void FlipBuffers() {
+namespace {
+
+void PresentFrame() {
     internal::PumpEvents();
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
@@ -283,6 +285,13 @@ void FlipBuffers() {
     screen.exposed = false;
     WaitForNextFrame(true);
     clearPending = true;
+}
+
+}  // namespace
+
+void FlipBuffers() {
+    PresentFrame();
+    internal::FetchEventsAgain();
 }
 
 bool ContinueLastFrame() {

@@ -37,6 +37,8 @@ int SpriteCount();
 int SparedFrames();
 // How many new frames the screen has presented since the game started.
 int PresentedFrames();
+// How many times the game has asked the system for its input events.
+int EventFetches();
 // A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.
 uint64_t ShownFrameHash();
 

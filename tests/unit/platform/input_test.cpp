@@ -74,4 +74,24 @@ TEST_F(Keyboard, TapBetweenLooksIsReleasedNotHeld) {
     EXPECT_FALSE(platform::KeyReleased(100000));
 }
 
+// The system is asked for its events once a frame, at the first look after each flip,
+// however often the frame looks at its input; what SDL queued is taken at every look.
+TEST_F(Keyboard, TheSystemIsAskedForEventsOnceAFrame) {
+    platform::FlipBuffers();
+    const int before = platform::testing::EventFetches();
+    for (int frame = 1; frame <= 3; ++frame) {
+        platform::NextWindowEvent();
+        platform::ExamineKeyboard();
+        ASSERT_TRUE(platform::testing::InjectKey("N", true));
+        platform::ExamineControllers();
+        platform::ExamineKeyboard();
+        EXPECT_TRUE(platform::KeyHeld(platform::scancode::kN));
+        ASSERT_TRUE(platform::testing::InjectKey("N", false));
+        platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::EventFetches() - before, frame);
+    }
+    platform::ExamineKeyboard();
+    EXPECT_TRUE(platform::KeyReleased(platform::scancode::kN));
+}
+
 }  // namespace
