@@ -330,6 +330,7 @@ SpriteId MakePlainPicture(PictureLoading& loading, int index, SpriteId sprite,
     if (queue.empty() || queue.front().index != index) {
         queue.clear();  // waits for decodings still running, which read their `png`
         StartPlainPicture(loading, index);
+        if (queue.empty()) return platform::kNoSprite;  // no such picture
     }
     PictureAhead ahead = std::move(queue.front());
     queue.pop_front();
@@ -456,8 +457,8 @@ bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
         return Fail(failed, "");
     const int step = loading.step++;
     if (step == 0) {
-        // The other screen pictures and the first small one are made on other threads while
-        // this one makes the title.
+        // The studio logo (made, or on a new screen only checked), the board background and
+        // the first small picture are made on other threads while this one makes the title.
         const ScreenShape& shape = loading.shape;
         if (!loading.studioLogoLoaded)
             StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup",

@@ -178,7 +178,7 @@ namespace testing {
 
 int AttachVirtualController() {
     if (!ready) return -1;
-    internal::FetchEventsAgain();  // seen at the next look, as a real pad would be
+    internal::FetchEventsAgain();  // seen at the test's next look
     const int device = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) return -1;
@@ -188,7 +188,7 @@ int AttachVirtualController() {
 }
 
 bool DetachVirtualController(int id) {
-    internal::FetchEventsAgain();  // seen at the next look, as a real pad would be
+    internal::FetchEventsAgain();  // seen at the test's next look
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
     if (!joystick) return false;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -200,7 +200,7 @@ bool DetachVirtualController(int id) {
 }
 
 bool SetVirtualButton(int id, const std::string& button, bool down) {
-    internal::FetchEventsAgain();  // seen at the next look, as a real pad would be
+    internal::FetchEventsAgain();  // seen at the test's next look
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
     const SDL_GameControllerButton which = SDL_GameControllerGetButtonFromString(button.c_str());
     if (!joystick || which == SDL_CONTROLLER_BUTTON_INVALID) return false;
@@ -208,7 +208,7 @@ bool SetVirtualButton(int id, const std::string& button, bool down) {
 }
 
 bool SetVirtualAxis(int id, const std::string& axis, int value) {
-    internal::FetchEventsAgain();  // seen at the next look, as a real pad would be
+    internal::FetchEventsAgain();  // seen at the test's next look
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
     const SDL_GameControllerAxis which = SDL_GameControllerGetAxisFromString(axis.c_str());
     if (!joystick || which == SDL_CONTROLLER_AXIS_INVALID) return false;

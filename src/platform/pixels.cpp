@@ -442,6 +442,7 @@ bool IsOpaque(const Picture& picture) {
     return true;
 }
 
+#if defined(__SSE2__)
 namespace {
 
 // floor(x / 255) for every x up to 255 * 255, in each 16-bit lane.
@@ -451,14 +452,16 @@ __m128i DivideBy255(__m128i x) {
 }
 
 }  // namespace
+#endif
 
 void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int intensity) {
+    int i = 0;
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i m = _mm_set1_epi16(static_cast<short>(intensity));
     const __m128i full = _mm_set1_epi16(255);
-    // Colour lanes only: the window's pixels keep nothing in their top byte.
+    // Colour lanes only: the top byte is left 0, which nothing reads.
     const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    int i = 0;
     for (; i + 2 <= count; i += 2) {
         __m128i s, d;
         std::memcpy(&s, source + i, 8);
@@ -475,6 +478,7 @@ void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int i
         const __m128i packed = _mm_packus_epi16(out, out);
         std::memcpy(target + i, &packed, 8);
     }
+#endif
     for (; i < count; ++i) {
         const uint32_t s = source[i], d = target[i];
         const uint32_t a = (s >> 24) * static_cast<uint32_t>(intensity) / 255;
@@ -487,6 +491,7 @@ void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int i
     }
 }
 
+#if defined(__SSE2__)
 namespace {
 
 // Two pixels in 16-bit lanes (B G R A each) blended as the renderer does: the source times
@@ -508,11 +513,13 @@ __m128i Select(__m128i mask, __m128i yes, __m128i no) {
 }
 
 }  // namespace
+#endif
 
 void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count) {
+    int i = 0;
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         const __m128i alpha = _mm_and_si128(s, alphas);
@@ -533,6 +540,7 @@ void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count) {
         const __m128i blended = _mm_packus_epi16(low, high);
         _mm_storeu_si128(to, Select(clear, d, Select(solid, s, blended)));
     }
+#endif
     for (; i < count; ++i) {
         const uint32_t s = source[i], d = target[i];
         const uint32_t a = s >> 24;

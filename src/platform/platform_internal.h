@@ -175,7 +175,8 @@ extern SDL_Window* gameWindow;  // window opened by OpenGameWindow, or null
 // window always counts as focused, so a headless run takes the same road as a real one.
 bool HeadlessVideo();
 
-// Reads every pending SDL event into the keyboard, mouse and window-event state.
+// Reads every event SDL has queued into the keyboard, mouse and window-event state; the
+// first call after a flip asks the system for its events first.
 void PumpEvents();
 // The next PumpEvents asks the system for its events again (at most once a frame otherwise).
 void FetchEventsAgain();

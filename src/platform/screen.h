@@ -20,7 +20,8 @@ bool ScreenIsOpen();
 // Caps presentation to this many frames per second (0 = no cap).
 void SetFrameRate(int framesPerSecond);
 // Presents the back buffer, waits as needed to hold the frame rate, then clears the
-// back buffer to black for the next frame.
+// back buffer to black for the next frame. The next look at the input after it asks the
+// system for new events.
 void FlipBuffers();
 // Lets the frame about to be drawn start from the one shown last instead of from black, so
 // that only what changed needs drawing. True only where the screen keeps its last frame for

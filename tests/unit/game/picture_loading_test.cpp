@@ -1,7 +1,7 @@
-// The pictures of a screen are read and decoded a step ahead of the sprites made from
-// them, some on other threads: a picture missing or damaged anywhere in the order still
-// fails in its own turn under its own name, with the run log's lines before it exactly
-// those of a whole loading.
+// The pictures of a screen are read and decoded ahead of the sprites made from them, on
+// other threads: a picture missing or damaged anywhere in the order still fails in its own
+// turn under its own name, with the run log's lines before it exactly those of a whole
+// loading.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -80,7 +80,10 @@ TEST_F(Keyboard, TheSystemIsAskedForEventsOnceAFrame) {
     platform::FlipBuffers();
     const int before = platform::testing::EventFetches();
     for (int frame = 1; frame <= 3; ++frame) {
+        // Not within the flip (before its wait): at the first look after it.
+        EXPECT_EQ(platform::testing::EventFetches() - before, frame - 1);
         platform::NextWindowEvent();
+        EXPECT_EQ(platform::testing::EventFetches() - before, frame);
         platform::ExamineKeyboard();
         ASSERT_TRUE(platform::testing::InjectKey("N", true));
         platform::ExamineControllers();

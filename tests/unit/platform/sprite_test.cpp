@@ -197,12 +197,14 @@ TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
         platform::DisplaySprite(3, 0, 0);
         const Pixels rendered = Grab();
         platform::FlipBuffers();
-        int differing = 0;
+        int differing = 0, drawn = 0;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+            for (int x = 0; x < kWidth; ++x) {
                 differing += direct.At(x, y) != rendered.At(x, y);
+                drawn += direct.At(x, y) != backdrop.At(x, y);
+            }
         EXPECT_EQ(differing, 0) << p.x << "," << p.y << " at " << p.intensity;
-        EXPECT_NE(direct.At(std::max(p.x, 0) + 5, std::max(p.y, 0) + 5), backdrop.At(0, 0));
+        EXPECT_GT(drawn, 100) << "hardly drawn at " << p.x << "," << p.y;  // it shows
     }
 }
 
