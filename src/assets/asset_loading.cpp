@@ -132,9 +132,6 @@ struct SoundsAhead {
 
 SoundsAhead DecodeSounds(const std::string& packPath) {
     SoundsAhead ahead;
-    // A real start shows the studio logo before it takes the sounds: the logo's making and
-    // the window's opening go first.
-    platform::LowerThreadPriority();
     try {
         DataPack pack;
         if (!DataPackOpen(pack, packPath)) return ahead;
@@ -161,7 +158,13 @@ std::future<SoundsAhead> SoundsDecoding;
 
 void StartDecodingSounds() {
     // An earlier start's thread, never waited for, is waited for as its future is replaced.
-    SoundsDecoding = std::async(std::launch::async, DecodeSounds, DataPackPath());
+    SoundsDecoding = std::async(std::launch::async, [path = DataPackPath()] {
+        // A real start shows the studio logo before it takes the sounds: the logo's making
+        // and the window's opening go first. (Only this helper gives way: decoded in turn,
+        // the sounds are on the game's own thread.)
+        platform::LowerThreadPriority();
+        return DecodeSounds(path);
+    });
 }
 
 bool LoadFont(std::string& failed) {
