@@ -453,7 +453,17 @@ bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
 
 }  // namespace
 
-bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
+namespace {
+
+// Waits for what a failed loading still has under way on other threads and lets it go, so
+// that nothing runs on while the game closes (its exit tears down what they would touch).
+void AbandonPictures(PictureLoading& loading) {
+    loading.ahead.clear();
+    StartScreenImage(loading.background, nullptr, "", 0);
+    StartScreenImage(StudioLogoMaking, nullptr, "", 0);
+}
+
+bool LoadPicturesStep(PictureLoading& loading, std::string& failed) {
     if (PicturesLoaded(loading)) return true;
     if (loading.step == 0 && loading.pack.Version == 0 &&
         !DataPackOpen(loading.pack, DataPackPath()))
@@ -475,6 +485,19 @@ bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
     if (step < kFirstFaceStep) return LoadPanel(loading, step - kFirstPanelStep, failed);
     if (step < kLastStep) return LoadFace(loading, step - kFirstFaceStep + 1, failed);
     return LoadCardsAndStrips(loading, failed);
+}
+
+}  // namespace
+
+bool LoadNextPictures(PictureLoading& loading, std::string& failed) {
+    try {
+        if (LoadPicturesStep(loading, failed)) return true;
+    } catch (...) {
+        AbandonPictures(loading);
+        throw;
+    }
+    AbandonPictures(loading);
+    return false;
 }
 
 bool PicturesLoaded(const PictureLoading& loading) {
