@@ -49,7 +49,7 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
 // A screen picture as wide as the screen (`sw`; 0 keeps its own size), its height keeping
 // the picture's own aspect; 0 with `failed` set when it cannot be had. Safe on any thread.
 platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::string& name, int sw,
-                                  std::string& failed) {
+                                  std::string& failed, std::string* png = nullptr) {
     auto none = [&](const std::string& asset) {
         Fail(failed, asset);
         return platform::ImageId{0};
@@ -58,6 +58,8 @@ platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::s
     if (!buffer.bytes) return none("memory - " + name);
     int64_t size = file ? Extract(pack, buffer, file) : -1;
     if (size < 0) return none(file ? file : "image - " + name);
+    if (png)
+        png->assign(reinterpret_cast<const char*>(buffer.bytes.get()), static_cast<size_t>(size));
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
     if (!image) return none("image - " + name);
     int w = platform::ImageWidth(image);
@@ -72,7 +74,9 @@ platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::s
 
 // Only ever shown whole: the screen's copy is all that is kept, made now rather than in
 // the first frame that shows it. For kNoSprite the picture was only checked: it goes.
-void MakeScreenSprite(SpriteId sprite, platform::ImageId image) {
+// The studio logo is drawn once and then stays on the screen for its 101 frames: given its
+// PNG, the screen's copy goes too once it is shown (at 3840 x 2160, 32 MB).
+void MakeScreenSprite(SpriteId sprite, platform::ImageId image, std::string png = {}) {
     if (sprite == platform::kNoSprite) {
         platform::FreeImage(image);
         return;
@@ -80,6 +84,7 @@ void MakeScreenSprite(SpriteId sprite, platform::ImageId image) {
     platform::CreateSpriteFromImage(sprite, image);
     platform::PrepareSprite(sprite);
     platform::ReleaseSpritePixels(sprite);
+    if (!png.empty()) platform::ShedSpriteOnceShown(sprite, std::move(png));
 }
 
 // `logged` false loads it without its lines in the run log, which then come in its turn.
@@ -87,9 +92,11 @@ bool LoadScreenPicture(DataPack& pack, SpriteId sprite, const char* file, const 
                        const char* familyLine, int sw, std::string& failed, bool logged = true) {
     const std::string name = logName;
     if (logged) LogLine("AspectRatio:", familyLine);
-    const platform::ImageId image = MakeScreenImage(pack, file, name, sw, failed);
+    std::string png;
+    const platform::ImageId image =
+        MakeScreenImage(pack, file, name, sw, failed, sprite == kSpriteStudioLogo ? &png : nullptr);
     if (!image) return false;
-    MakeScreenSprite(sprite, image);
+    MakeScreenSprite(sprite, image, std::move(png));
     if (logged) LogResult("Load asset (" + name + "):", true);
     return true;
 }
@@ -206,13 +213,14 @@ bool LoadSounds(std::string& failed) {
 namespace {
 
 ScreenImageAhead MakeScreenImageAhead(const std::string& packPath, const std::string& file,
-                                      const std::string& logName, int width) {
-    ScreenImageAhead ahead{file, width, 0};
+                                      const std::string& logName, int width, bool keepPng) {
+    ScreenImageAhead ahead{file, width, 0, {}};
     try {
         DataPack pack;
         std::string failed;
         if (DataPackOpen(pack, packPath))
-            ahead.image = MakeScreenImage(pack, file.c_str(), logName, width, failed);
+            ahead.image = MakeScreenImage(pack, file.c_str(), logName, width, failed,
+                                          keepPng ? &ahead.png : nullptr);
         DataPackClose(pack);
     } catch (const std::bad_alloc&) {
         // Made again on the game's thread, where running out of memory is reported.
@@ -221,11 +229,11 @@ ScreenImageAhead MakeScreenImageAhead(const std::string& packPath, const std::st
 }
 
 void StartScreenImage(std::future<ScreenImageAhead>& ahead, const char* file, const char* logName,
-                      int width) {
+                      int width, bool keepPng = false) {
     if (ahead.valid()) platform::FreeImage(ahead.get().image);
     if (!file) return;
     ahead = std::async(std::launch::async, MakeScreenImageAhead, DataPackPath(), std::string(file),
-                       std::string(logName), width);
+                       std::string(logName), width, keepPng);
 }
 
 // A screen picture made ahead for this file and width is taken; otherwise (or when it could
@@ -234,10 +242,11 @@ bool TakeScreenPicture(std::future<ScreenImageAhead>& ahead, DataPack& pack, Spr
                        const char* file, const char* logName, const char* familyLine, int sw,
                        std::string& failed, bool logged = true) {
     if (ahead.valid()) {
-        const ScreenImageAhead made = ahead.get();
+        ScreenImageAhead made = ahead.get();
         if (made.image && file && made.file == file && made.width == sw) {
             if (logged) LogLine("AspectRatio:", familyLine);
-            MakeScreenSprite(sprite, made.image);
+            MakeScreenSprite(sprite, made.image,
+                             sprite == kSpriteStudioLogo ? std::move(made.png) : "");
             if (logged) LogResult(std::string("Load asset (") + logName + "):", true);
             return true;
         }
@@ -258,7 +267,7 @@ int StudioLogoWidth(const PictureLoading& loading) {
 }  // namespace
 
 void StartMakingStudioLogo(const ScreenShape& shape) {
-    StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup", shape.width);
+    StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup", shape.width, true);
 }
 
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {
@@ -475,7 +484,7 @@ bool LoadPicturesStep(PictureLoading& loading, std::string& failed) {
         const ScreenShape& shape = loading.shape;
         if (!loading.studioLogoLoaded)
             StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup",
-                             StudioLogoWidth(loading));
+                             StudioLogoWidth(loading), !loading.studioLogoChecked);
         StartScreenImage(loading.background, shape.family.background, "background", shape.width);
         loading.ahead.clear();
         StartPlainPicture(loading, 0);

@@ -68,6 +68,7 @@ struct ScreenImageAhead {
     std::string file;
     int width = 0;
     platform::ImageId image = 0;
+    std::string png;  // the file itself, kept for the studio logo
 };
 struct PictureLoading {
     ScreenShape shape;

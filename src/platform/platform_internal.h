@@ -134,6 +134,9 @@ bool FrameRepeatsShown(bool screenKeepsFrame);
 void FrameOnLastFrame();
 // The screen's picture is unknown (a new screen, or the old one gone).
 void FrameDrawsForgotten();
+// The frame just presented stays on the screen: the sprites it showed that are to be shed
+// once shown let go of their drawn pictures.
+void ShedShownSprites();
 // Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
 SpriteId StoreSprite(SpriteId id, Picture picture);
 
@@ -169,6 +172,11 @@ extern ScreenData screen;
 // Readies the back buffer for drawing: the black clear after a flip is done only when
 // needed, and skipped when the first thing drawn is opaque and covers the whole screen.
 void PrepareBackBuffer(bool coversScreen);
+// Nothing was drawn since the last flip and the screen keeps its frames: the back buffer
+// still holds the frame shown last. Then TakeShownFrame lets the frame being drawn go on
+// from it, as if its draws so far (the very ones of that frame) were made.
+bool BackBufferHoldsShownFrame();
+void TakeShownFrame();
 extern SDL_Window* gameWindow;  // window opened by OpenGameWindow, or null
 
 // True while a video driver without a window manager runs (dummy, offscreen): there the

@@ -53,6 +53,23 @@ bool ScreenKeepsFrame() {
            screen.outputHeight == screen.height;
 }
 
+}  // namespace
+
+namespace internal {
+
+bool BackBufferHoldsShownFrame() {
+    return screen.renderer && clearPending && !screen.exposed && ScreenKeepsFrame();
+}
+
+void TakeShownFrame() {
+    screen.drawnOn = true;
+    clearPending = false;
+}
+
+}  // namespace internal
+
+namespace {
+
 // Mesa's CPU rasterisers: behind them SDL's OpenGL path costs two to three times the
 // plain software renderer, so the software renderer is the better choice there.
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
@@ -282,6 +299,7 @@ void PresentFrame() {
     }
     SDL_RenderPresent(screen.renderer);
     ++presentedFrames;
+    if (ScreenKeepsFrame()) internal::ShedShownSprites();
     screen.exposed = false;
     WaitForNextFrame(true);
     clearPending = true;

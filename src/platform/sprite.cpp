@@ -37,6 +37,7 @@ struct Sprite {
     bool releaseWhenMade = false;  // the pixels go once the texture is made
     bool canvas = false;           // the texture is a render target and holds the only pixels
     std::string packed;            // kept as its PNG only, a source for copies
+    std::string shedFrom;          // released, and its texture goes once shown: its PNG
     // A packed sprite's next copy, decoded before it was asked for: the pixels its creation
     // decoded anyway, or a decoding on another thread. Empty pixels when it failed.
     std::future<Picture> nextCopy;
@@ -94,6 +95,7 @@ struct FrameDraws {
 };
 FrameDraws frame;
 int sparedFrames = 0;
+int shedRemade = 0;
 
 void Touch(Sprite& sprite) {
     sprite.look = nextLook++;
@@ -137,8 +139,29 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
     return texture;
 }
 
+// A shed picture drawn again: decoded and resized to its size as its creation did, so its
+// pixels are the very same, and let go again once its texture is made.
+void RemakeShed(Sprite& sprite) {
+    ++shedRemade;
+    Picture picture;
+    if (!internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture)) return;
+    const int width = sprite.picture.width, height = sprite.picture.height;
+    if (picture.width != width || picture.height != height)
+        picture = internal::Resample(picture, width, height, true);
+    for (uint32_t& pixel : picture.pixels)
+        if ((pixel >> 24) == 0) pixel = 0;
+    sprite.picture = std::move(picture);
+    sprite.texture =
+        MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
+    sprite.textureSmooth = screen.smooth;
+    decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+}
+
 SDL_Texture* TextureFor(Sprite& sprite) {
-    if (!sprite.PixelsHeld()) return sprite.texture;
+    if (!sprite.PixelsHeld()) {
+        if (!sprite.texture && !sprite.shedFrom.empty() && screen.renderer) RemakeShed(sprite);
+        return sprite.texture;
+    }
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
     sprite.DropTexture();
@@ -271,6 +294,13 @@ void Perform(const ScreenDraw& draw) {
 void DrawPutOff() {
     if (!frame.repeating || frame.drawing.empty()) return;
     frame.repeating = false;
+    // All of the frame on screen, put off: the back buffer holds it already. (The last
+    // frame of the studio logo frees it, whose picture went once shown.)
+    if (frame.whole && frame.shownKnown && frame.drawing.size() == frame.shown.size() &&
+        internal::BackBufferHoldsShownFrame()) {
+        internal::TakeShownFrame();
+        return;
+    }
     for (const ScreenDraw& draw : frame.drawing)
         Perform(draw);
 }
@@ -350,6 +380,13 @@ void FrameOnLastFrame() {
 
 void FrameDrawsForgotten() {
     frame = FrameDraws{};
+}
+
+void ShedShownSprites() {
+    for (const ScreenDraw& draw : frame.shown) {
+        Sprite* sprite = Find(draw.id);
+        if (sprite && sprite->released && !sprite->shedFrom.empty()) sprite->DropTexture();
+    }
 }
 
 SpriteId StoreSprite(SpriteId id, Picture picture) {
@@ -563,6 +600,12 @@ void GiveBackFreedMemory() {
     malloc_trim(0);
 }
 
+void ShedSpriteOnceShown(SpriteId id, std::string png) {
+    Sprite* sprite = Find(id);
+    if (sprite && (sprite->released || sprite->releaseWhenMade) && sprite->packed.empty())
+        sprite->shedFrom = std::move(png);
+}
+
 void ReleaseSpritePixels(SpriteId id) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->PixelsHeld()) return;
@@ -708,6 +751,15 @@ int SpriteCount() {
 
 int SparedFrames() {
     return sparedFrames;
+}
+
+int ShedPicturesRemade() {
+    return shedRemade;
+}
+
+bool SpriteHoldsDrawnPicture(int sprite) {
+    const Sprite* found = Find(sprite);
+    return found && found->texture;
 }
 
 uint64_t ShownFrameHash() {

@@ -76,6 +76,11 @@ void GiveBackFreedMemory();
 // once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
 // it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
 void ReleaseSpritePixels(SpriteId id);
+// For a picture drawn once and then only kept on screen (the studio logo), whose pixels
+// were let go: once a frame showing it is presented on a screen that keeps its frames, its
+// drawn picture goes too. Should it be drawn again, it is made again from `png`, at the
+// size it had, the same pixels as before.
+void ShedSpriteOnceShown(SpriteId id, std::string png);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with
 // per-pixel alpha scaled by intensity 0..255. A missing sprite draws nothing.

@@ -35,6 +35,10 @@ bool SetVirtualAxis(int id, const std::string& axis, int value);
 int SpriteCount();
 // How many frames so far repeated the one on screen and were not drawn again.
 int SparedFrames();
+// How many times a shed picture was made again because it was drawn again.
+int ShedPicturesRemade();
+// Whether the sprite holds the picture it is drawn with (a texture) now.
+bool SpriteHoldsDrawnPicture(int sprite);
 // How many new frames the screen has presented since the game started.
 int PresentedFrames();
 // How many times the game has asked the system for its input events.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
 #include "headless_game.h"
@@ -108,9 +109,12 @@ TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     headless::StartGame(std::string("frames-seen-") + GetParam().name, Prefs(GetParam().resolution),
                         true);
     const int spared = platform::testing::SparedFrames();
+    const int remade = platform::testing::ShedPicturesRemade();
     const std::vector<Stretch> shown = FramesShown();
     platform::Shutdown();
     EXPECT_EQ(shown, GetParam().expected) << Listing(shown);
+    // The studio logo, whose drawn picture goes once shown, was never drawn again.
+    EXPECT_EQ(platform::testing::ShedPicturesRemade(), remade);
     // Of each stretch of frames that look the same only the first was drawn, and the last
     // of the logo's and of the intro's, whose ends let go of pictures they show, and the
     // main menu's first: the intro's last frame before it was drawn only where it changed.
@@ -130,10 +134,13 @@ TEST_P(FramesSeen, TheFirstFramePresentedIsTheStudioLogo) {
     platform::FlipBuffers();
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::PresentedFrames(), before);
+    EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(kSpriteStudioLogo));
     RunFramePass();
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::PresentedFrames(), before + 1);
     EXPECT_EQ(platform::testing::ShownFrameHash(), GetParam().expected.front().hash);
+    // Shown, the logo stays on the screen for its 101 frames: its picture goes.
+    EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(kSpriteStudioLogo));
     platform::Shutdown();
 }
 

@@ -52,6 +52,16 @@ class Screen : public ::testing::Test {
         Make(100, Filled(kWidth, kHeight, argb));
         platform::DisplaySprite(100, 0, 0);
     }
+    // The bytes the program holds, as the allocator in use counts them.
+    static int64_t Allocated() {
+#if defined(__SANITIZE_ADDRESS__)
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<int64_t>(info.uordblks + info.hblkhd) +
+               platform::testing::LargeBytesHeld();
+#endif
+    }
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
 };
@@ -587,26 +597,74 @@ TEST_F(Screen, APartReachingOffTheScreenIsCopiedPixelForPixel) {
 
 // Letting go of the pixels gives their memory back, not only their contents.
 TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
-    // The bytes the program holds, as the allocator in use counts them.
-    auto allocated = [] {
-#if defined(__SANITIZE_ADDRESS__)
-        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-        const struct mallinfo2 info = mallinfo2();
-        return static_cast<int64_t>(info.uordblks + info.hblkhd) +
-               platform::testing::LargeBytesHeld();
-#endif
-    };
     ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);
     platform::ZoomSprite(1, 20, 20);
-    const int64_t before = allocated();
+    const int64_t before = Allocated();
     platform::ReleaseSpritePixels(1);
     // Kept until the drawn picture is made, then given back: all but the little the
     // 20 x 20 copy takes.
-    EXPECT_LT(before - allocated(), int64_t{2000} * 2000 * 4 / 10);
+    EXPECT_LT(before - Allocated(), int64_t{2000} * 2000 * 4 / 10);
     platform::DisplaySprite(1, 0, 0);
-    EXPECT_GE(before - allocated(), int64_t{2000} * 2000 * 4 * 9 / 10);
+    EXPECT_GE(before - Allocated(), int64_t{2000} * 2000 * 4 * 9 / 10);
     EXPECT_EQ(platform::SpriteWidth(1), 20);
+}
+
+// The studio logo is drawn once and then only kept on screen: its drawn picture goes once
+// shown, and only a frame that draws it again (not one that repeats the last, nor the one
+// that frees it) makes it again, from its PNG, with the very pixels it had.
+TEST_F(Screen, APictureShedOnceShownComesBackTheSameWhenDrawnAgain) {
+    // As the loading makes a screen picture: decoded, resized to the screen, kept drawn only.
+    Pixels varied = Filled(400, 300, 0);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            varied.argb[y * 400 + x] = 0xFF000000u | (x * 5 % 256) << 16 | (y * 3) << 8 | 0x40u;
+    const std::string png = MakePng(varied);
+    auto makeShed = [&](platform::SpriteId id, int width, int height) {
+        const platform::ImageId image = platform::DecodePngImage(png.data(), png.size());
+        ASSERT_TRUE(platform::ResizeImage(image, width, height));
+        ASSERT_EQ(platform::CreateSpriteFromImage(id, image), id);
+        platform::PrepareSprite(id);
+        platform::ReleaseSpritePixels(id);
+        platform::ShedSpriteOnceShown(id, png);
+    };
+    makeShed(1, kWidth, kHeight);
+    Make(3, Filled(kWidth, kHeight, kWhite));
+    const int remade = platform::testing::ShedPicturesRemade();
+    platform::DisplaySprite(1, 0, 0);
+    const Pixels first = Grab();
+    platform::FlipBuffers();
+    const uint64_t shown = platform::testing::ShownFrameHash();
+    // Repeated, and repeated up to a change at the frame's end (the logo freed in its last
+    // frame; here a sprite not drawn yet): nothing is made again.
+    platform::DisplaySprite(1, 0, 0);
+    platform::FlipBuffers();
+    platform::DisplaySprite(1, 0, 0);
+    platform::ZoomSprite(3, 20, 20);
+    platform::DisplaySprite(3, 150, 110);
+    EXPECT_EQ(Grab().At(5, 5), first.At(5, 5));
+    EXPECT_EQ(Grab().At(155, 115), kWhite);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::ShedPicturesRemade(), remade);
+    platform::ZoomSprite(3, -1, -1);
+    platform::DisplaySprite(3, 0, 0);
+    platform::FlipBuffers();
+    platform::DisplaySprite(1, 0, 0);
+    EXPECT_EQ(Grab().argb, first.argb);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    EXPECT_EQ(platform::testing::ShedPicturesRemade(), remade + 1);
+    platform::DisplaySprite(1, 0, 0);
+    platform::FreeSprite(1);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    EXPECT_EQ(platform::testing::ShedPicturesRemade(), remade + 1);
+
+    // Its memory goes once shown: a big picture's drawn copy, all of it.
+    makeShed(2, 1000, 1000);
+    const int64_t before = Allocated();
+    platform::DisplaySprite(2, 0, 0);
+    platform::FlipBuffers();
+    EXPECT_GE(before - Allocated(), int64_t{1000} * 1000 * 4 * 9 / 10);
 }
 
 // A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG:
