@@ -46,6 +46,17 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
     return DataPackExtract(pack, buffer.bytes.get(), buffer.capacity, name);
 }
 
+// A decoded screen picture made as wide as the screen (`sw`; 0 keeps its own size), its
+// height keeping the picture's own aspect. Safe on any thread.
+void FitToWidth(platform::ImageId image, int sw) {
+    const int w = platform::ImageWidth(image);
+    const int h = platform::ImageHeight(image);
+    if (sw > 0 && w != sw && w > 0) {
+        const float height = static_cast<float>(static_cast<double>(h) / w * sw);
+        platform::ResizeImage(image, sw, static_cast<int>(std::nearbyint(height)));
+    }
+}
+
 // A screen picture as wide as the screen (`sw`; 0 keeps its own size), its height keeping
 // the picture's own aspect; 0 with `failed` set when it cannot be had. Safe on any thread.
 platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::string& name, int sw,
@@ -62,13 +73,7 @@ platform::ImageId MakeScreenImage(DataPack& pack, const char* file, const std::s
         png->assign(reinterpret_cast<const char*>(buffer.bytes.get()), static_cast<size_t>(size));
     platform::ImageId image = platform::DecodePngImage(buffer.bytes.get(), size);
     if (!image) return none("image - " + name);
-    int w = platform::ImageWidth(image);
-    int h = platform::ImageHeight(image);
-    if (sw > 0 && w != sw && w > 0) {
-        float height = static_cast<float>(static_cast<double>(h) / w * sw);
-        h = static_cast<int>(std::nearbyint(height));
-        platform::ResizeImage(image, sw, h);
-    }
+    FitToWidth(image, sw);
     return image;
 }
 
@@ -258,6 +263,9 @@ bool TakeScreenPicture(std::future<ScreenImageAhead>& ahead, DataPack& pack, Spr
 // Start-up makes the studio logo while it opens the window; a new screen checks it beside
 // the title.
 std::future<ScreenImageAhead> StudioLogoMaking;
+// Before it knows the screen, start-up decodes the studio logo most screens show (16:9,
+// wider and odd shapes): at its own size, for StartMakingStudioLogo to fit to the screen.
+std::future<ScreenImageAhead> StudioLogoDecoding;
 
 // A checked studio logo keeps its own size: it is never shown.
 int StudioLogoWidth(const PictureLoading& loading) {
@@ -266,8 +274,35 @@ int StudioLogoWidth(const PictureLoading& loading) {
 
 }  // namespace
 
+void StartDecodingStudioLogo(const char* file) {
+    StartScreenImage(StudioLogoDecoding, file, "kup", 0, true);
+}
+
 void StartMakingStudioLogo(const ScreenShape& shape) {
-    StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup", shape.width, true);
+    if (!StudioLogoDecoding.valid()) {
+        StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup", shape.width, true);
+        return;
+    }
+    if (StudioLogoMaking.valid()) platform::FreeImage(StudioLogoMaking.get().image);
+    // The decoding started early is fitted to the screen when it is this screen's logo;
+    // otherwise it goes, and this screen's is made as ever.
+    StudioLogoMaking =
+        std::async(std::launch::async,
+                   [decoding = std::move(StudioLogoDecoding), packPath = DataPackPath(),
+                    file = std::string(shape.family.studioLogo), width = shape.width]() mutable {
+                       ScreenImageAhead decoded = decoding.get();
+                       if (decoded.image && decoded.file == file) {
+                           try {
+                               FitToWidth(decoded.image, width);
+                               decoded.width = width;
+                               return decoded;
+                           } catch (const std::bad_alloc&) {
+                               // Made again on the game's thread, where running out is reported.
+                           }
+                       }
+                       platform::FreeImage(decoded.image);
+                       return MakeScreenImageAhead(packPath, file, "kup", width, true);
+                   });
 }
 
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {

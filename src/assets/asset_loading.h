@@ -85,6 +85,9 @@ bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed);
 // Starts making the studio logo for this screen on a thread of its own, while start-up
 // goes on; LoadStudioLogoFirst takes it when it is for the same screen.
 void StartMakingStudioLogo(const ScreenShape& shape);
+// Starts decoding the studio logo `file` before the screen is known, for the next
+// StartMakingStudioLogo to take when the screen shows that one.
+void StartDecodingStudioLogo(const char* file);
 bool LoadNextPictures(PictureLoading& loading, std::string& failed);
 bool PicturesLoaded(const PictureLoading& loading);
 // Opens the fourteen font slots with the face "Baloo".

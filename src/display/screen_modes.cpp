@@ -112,6 +112,11 @@ bool Filled = true;
 bool AspectLogPending = false;
 }  // namespace
 
+void DecodeStudioLogoAhead() {
+    // 16:9, and wider and odd shapes, show the same pictures.
+    StartDecodingStudioLogo(FamilyFor(Aspect16x9).studioLogo);
+}
+
 void MakeStudioLogoAhead() {
     const int w = Display.ScreenWidth, h = Display.ScreenHeight;
     StartMakingStudioLogo(ScreenShape{w, h, FamilyFor(AspectClassOf(w, h)), 0});

@@ -45,6 +45,9 @@ bool BeginFillScreen(StudioLogoUse studioLogo, std::string& failed);
 void LogPutOffAspect();
 bool FillScreenStep(std::string& failed);
 bool ScreenFilled();
+// Starts decoding the studio logo most screens show, before the screen is known (the video
+// system starting meanwhile); MakeStudioLogoAhead fits it to the screen when it is its own.
+void DecodeStudioLogoAhead();
 // Starts making the studio logo for the screen about to open, on a thread of its own;
 // BeginFillScreen takes it if the screen opened at that size.
 void MakeStudioLogoAhead();

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include <SDL_ttf.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -118,6 +120,24 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
     return renderer;
 }
 
+// The window's surface (shared with the display server) is asked for all at once rather
+// than a page fault at a time as the first frame fills it: 1920 x 1080 is two thousand
+// faults, some 10 ms here.
+void PrefaultWindowSurface(SDL_Window* window) {
+#if defined(MADV_POPULATE_WRITE)
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->pixels) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(surface->pixels) +
+                     static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    // Older kernels refuse the advice: the pages then come as the frame is drawn.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)window;
+#endif
+}
+
 bool AttachRenderer(SDL_Window* window, int width, int height) {
     screen.renderer = CreateRenderer(window, screen.rendererName);
     SDL_RendererInfo info;
@@ -143,8 +163,10 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     // The first presentation of a window's surface costs tens of milliseconds (its memory
     // is touched for the first time here and in the display server). A window not yet shown
     // pays it now, while the first frame's pictures are still being made.
-    if (screen.software && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN))
+    if (screen.software && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN)) {
+        PrefaultWindowSurface(window);
         SDL_RenderPresent(screen.renderer);
+    }
     clearPending = false;
     internal::FrameDrawsForgotten();
     nextFrame = 0;

@@ -36,9 +36,9 @@ struct ShellState {
     bool KeyboardSteers = false;          // the keyboard or a controller moved the hover last
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
-    // A real start showed the studio logo before its sounds were decoded: they, and the run
-    // log's lines from theirs on, come in the logo's second frame.
-    bool SoundsPending = false;
+    // A real start showed the studio logo before it loaded the font and took the sounds:
+    // they, and the run log's lines from the font's on, come in the logo's second frame.
+    bool FontAndSoundsPending = false;
 };
 extern ShellState Shell;
 

@@ -109,17 +109,18 @@ void StartFillingGameScreen() {
     if (!Display.ScreenOpened) FatalScreenError();
     if (!LoadOrFail([&] { return BeginFillScreen(StudioLogoUse::First, failed); }, failed)) {
         // The run log's lines before the failure's come first, as in any start.
-        FinishStartingSounds();
+        FinishStartingFontAndSounds();
         LogPutOffAspect();
         FatalAssetError(failed);
     }
     ShowFilledScreen();
 }
 
-void FinishStartingSounds() {
-    if (!Shell.SoundsPending) return;
-    Shell.SoundsPending = false;
+void FinishStartingFontAndSounds() {
+    if (!Shell.FontAndSoundsPending) return;
+    Shell.FontAndSoundsPending = false;
     std::string failed;
+    if (!LoadOrFail([&] { return LoadFont(failed); }, failed)) FatalAssetError(failed);
     if (!LoadOrFail([&] { return LoadSounds(failed); }, failed)) FatalAssetError(failed);
     LogScreenOpening();
     if (!Display.ScreenOpened) FatalScreenError();
@@ -128,9 +129,9 @@ void FinishStartingSounds() {
 
 bool ContinueFillingGameScreen(bool whole) {
     if (ScreenFilled()) return true;
-    // Nothing more loads before the sounds, whose lines come first in the run log: the
-    // logo's second frame waits for them if need be (it shows the same logo anyway).
-    FinishStartingSounds();
+    // Nothing more loads before the font and the sounds, whose lines come first in the run
+    // log: the logo's second frame waits for the sounds if need be (it shows the same logo).
+    FinishStartingFontAndSounds();
     std::string failed;
     do {
         if (!LoadOrFail([&] { return FillScreenStep(failed); }, failed)) FatalAssetError(failed);
@@ -155,6 +156,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     platform::UseLargePages();
     ResetGlobalState();
     SettlePathsAndPreferences(gameDir);
+    if (studioLogoFirst) DecodeStudioLogoAhead();
     StartDecodingSounds();
     OpenRunLogIfAsked(argc, argv);
     const char* mode = ScreenModeName(Settings.GameScreen);
@@ -169,15 +171,13 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     if (studioLogoFirst) MakeStudioLogoAhead();
     // The screen opens while the sounds are decoded; its lines of the run log follow theirs.
     const bool opened = OpenGameScreen(false);
-    std::string failed;
-    if (!LoadOrFail([&] { return LoadFont(failed); }, failed)) FatalAssetError(failed);
-    // A real start shows the studio logo as soon as it is made, and takes the sounds in
-    // the logo's second frame.
-    Shell.SoundsPending = true;
+    // A real start shows the studio logo as soon as it is made, and loads the font and takes
+    // the sounds in the logo's second frame: the first frame shows no text.
+    Shell.FontAndSoundsPending = true;
     if (studioLogoFirst && opened) {
         StartFillingGameScreen();
         return;
     }
-    FinishStartingSounds();
+    FinishStartingFontAndSounds();
     FillGameScreen();
 }

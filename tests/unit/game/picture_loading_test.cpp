@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_loading.h"
 #include "assets/data_pack.h"
 #include "assets/data_pack_writer.h"
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
+#include "display/layout_metrics.h"
 #include "display/screen_modes.h"
 #include "headless_game.h"
 #include "platform/platform.h"
@@ -165,6 +167,44 @@ TEST_F(PictureLoadingOrder, ANewScreenChecksTheStudioLogoAndKeepsNone) {
     EXPECT_EQ(Fill("checked-damaged.log", filled, failed, StudioLogoUse::Checked), inTurn);
     EXPECT_FALSE(filled);
     EXPECT_EQ(failed, inTurnFailed);
+}
+
+// Start-up decodes the studio logo of 16:9 screens before it knows the screen: a screen of
+// that family takes it, fitted to its width; one of another shape, or a 16:9 logo that did
+// not decode, gets its own made as ever.
+TEST_F(PictureLoadingOrder, TheStudioLogoDecodedBeforeTheScreenIsKnownIsTakenOnlyForItsShape) {
+    struct LogoCase {
+        const char* name;
+        int aspect, height;  // the screen is 1024 wide
+        bool damagedGuess;
+    };
+    const LogoCase cases[] = {
+        {"16:9", Aspect16x9, 576, false},
+        {"4:3", Aspect4x3, 768, false},
+        {"16:10, the 16:9 logo damaged", Aspect16x10, 640, true},
+        {"16:9, its logo damaged", Aspect16x9, 576, true},
+    };
+    for (const LogoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Case damaged{"kup_16x9", Fault::Damaged, "", ""};
+        WritePack(c.damagedGuess ? &damaged : nullptr);
+        platform::FreeSprite(kSpriteStudioLogo);
+        PictureLoading loading;
+        loading.shape = ScreenShape{1024, c.height, FamilyFor(c.aspect), 0};
+        StartDecodingStudioLogo("kup_16x9.png");
+        StartMakingStudioLogo(loading.shape);
+        std::string failed;
+        const bool made = LoadStudioLogoFirst(loading, failed);
+        DataPackClose(loading.pack);
+        if (c.damagedGuess && c.aspect == Aspect16x9) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(failed, "image - kup");
+            continue;
+        }
+        ASSERT_TRUE(made) << failed;
+        EXPECT_EQ(platform::SpriteWidth(kSpriteStudioLogo), 1024);
+        EXPECT_EQ(platform::SpriteHeight(kSpriteStudioLogo), c.height);
+    }
 }
 
 }  // namespace
