@@ -122,7 +122,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
 
 // The window's surface (shared with the display server) is asked for all at once rather
 // than a page fault at a time as the first frame fills it: 1920 x 1080 is two thousand
-// faults, some 10 ms here.
+// faults, some 10 ms here, 3840 x 2160 four times that.
 void PrefaultWindowSurface(SDL_Window* window) {
 #if defined(MADV_POPULATE_WRITE)
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -160,13 +160,10 @@ bool AttachRenderer(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
-    // The first presentation of a window's surface costs tens of milliseconds (its memory
-    // is touched for the first time here and in the display server). A window not yet shown
-    // pays it now, while the first frame's pictures are still being made.
-    if (screen.software && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN)) {
-        PrefaultWindowSurface(window);
-        SDL_RenderPresent(screen.renderer);
-    }
+    // The window's surface is fresh memory, asked for now while the first frame's pictures
+    // are still being made. (Presenting it while the window is hidden, to the same end, made
+    // the display server slower to show the window: at 3840 x 2160 by 0.1 s and more.)
+    if (screen.software) PrefaultWindowSurface(window);
     clearPending = false;
     internal::FrameDrawsForgotten();
     nextFrame = 0;
