@@ -11,7 +11,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-             xvfb xauth x11-utils x11-apps xdotool openbox sox imagemagick python3
+             libx11-dev xvfb xauth x11-utils x11-apps xdotool openbox sox imagemagick python3
              dpkg-dev file desktop-file-utils appstream)
 fi
 

@@ -47,27 +47,39 @@ start_figures() (
         awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
             'BEGIN { printf "%.4f", 100 * t / hz / (ns / 1e9) }'
     }
-    # Milliseconds from launching a program until a window of it is on screen.
+    # Milliseconds from launching a program until its window is mapped and until its first
+    # picture is on screen (a window is mapped before anything is drawn into it), then its
+    # pid and window. Without tandrel-first-picture (no X11 headers) only the mapping is
+    # seen, through xdotool, and stands for both.
     shown_after() {
-        local begin pid wid=""
+        if [ -x "$bin/tandrel-first-picture" ]; then
+            "$bin/tandrel-first-picture" 1200 "$@"
+            return
+        fi
+        local begin pid wid="" ms
         begin=$(date +%s%N)
         "$@" >/dev/null 2>&1 &
         pid=$!
-        E2E_PIDS+=("$pid")
         for _ in $(seq 2000); do
             wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1 || true)
             [ -n "$wid" ] && break
             sleep 0.002
         done
-        echo "$(( ($(date +%s%N) - begin) / 1000000 )) $pid $wid"
+        ms=$(( ($(date +%s%N) - begin) / 1000000 ))
+        echo "$ms $ms $pid $wid"
     }
-    local bare=() game=() lit="" peak="" steady="" menu="" line pid wid
+    local bare=() game=() bare_map=() game_map=() lit="" peak="" steady="" menu="" line pid wid
     for _ in $(seq "$starts"); do
-        read -r ms pid wid < <(shown_after "$bin/tandrel-bare-frame" 120)
+        # The floor: a bare SDL window cleared to one colour and presented at once.
+        read -r mapped ms pid wid < <(shown_after "$bin/tandrel-bare-frame" --first)
         bare+=("$ms")
-        wait "$pid" 2>/dev/null || true
-        read -r ms pid wid < <(cd "$E2E_ROOT" && shown_after "$GAME")
+        bare_map+=("$mapped")
+        E2E_PIDS+=("$pid")
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        read -r mapped ms pid wid < <(cd "$E2E_ROOT" && shown_after "$GAME")
         game+=("$ms")
+        game_map+=("$mapped")
+        E2E_PIDS+=("$pid")
         [ -n "$wid" ] || e2e_fail "no game window"
         sleep 0.1
         lit=$(xwd -id "$wid" -silent | convert xwd:- -resize 64x36 -format '%[fx:mean]' info:)
@@ -88,15 +100,20 @@ start_figures() (
         line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
         [ -n "$peak" ] && [ "$peak" -ge "$line" ] || peak=$line
         kill "$pid"
-        wait "$pid" 2>/dev/null || true
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     done
-    local bare_ms game_ms
+    local bare_ms game_ms bare_map_ms game_map_ms
     bare_ms=$(printf '%s\n' "${bare[@]}" | median)
     game_ms=$(printf '%s\n' "${game[@]}" | median)
+    bare_map_ms=$(printf '%s\n' "${bare_map[@]}" | median)
+    game_map_ms=$(printf '%s\n' "${game_map[@]}" | median)
     echo "== start-up and memory at $size (default start: borderless at the desktop size)"
     awk -v g="$game_ms" -v b="$bare_ms" -v lit="$lit" -v n="$starts" 'BEGIN {
         printf "  %-40s %6d ms   floor (bare SDL window) %d ms, %.1fx   target <= 2x   (median of %d; picture mean %s)\n",
             "first frame on screen", g, b, g / b, n, lit }'
+    awk -v g="$game_map_ms" -v b="$bare_map_ms" 'BEGIN {
+        printf "  %-40s %6d ms   bare SDL window %d ms, %.1fx   (mapped before its picture)\n",
+            "  its window mapped", g, b, g / b }'
     echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second (see the floor below)"
     local target=250
     [ "$size" = 3840x2160 ] || target=120

@@ -3,6 +3,8 @@
 // Usage: tandrel-bare-frame [frames]   (borderless at the desktop size, no frame cap)
 //        tandrel-bare-frame --idle SECONDS   (a small window that takes the focus and waits:
 //        the other window of the inactive-game figure)
+//        tandrel-bare-frame --first   (the floor of the first picture on screen: a window
+//        at the desktop size, cleared to one colour and presented at once, for two seconds)
 #include <SDL.h>
 #include <time.h>
 
@@ -42,8 +44,33 @@ int Idle(int seconds) {
     return 0;
 }
 
+int FirstPicture() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("first", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
+    if (!window) return 1;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return 1;
+    SDL_SetRenderDrawColor(renderer, 0x30, 0x60, 0x90, 255);
+    const Uint32 end = SDL_GetTicks() + 2000;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        DrainEvents();
+        SDL_Delay(16);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--idle") return Idle(std::atoi(argv[2]));
+    if (argc > 1 && std::string(argv[1]) == "--first") return FirstPicture();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     if (frames <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_DisplayMode desktop;
