@@ -176,6 +176,10 @@ int ControllerCount() {
 
 namespace testing {
 
+bool ControllersStarted() {
+    return ready;
+}
+
 int AttachVirtualController() {
     if (!ready) return -1;
     internal::FetchEventsAgain();  // seen at the test's next look

@@ -27,6 +27,8 @@ void SeedShuffle(uint64_t seed);
 // started); its id, or -1. Buttons and axes are named as SDL names them ("a", "b",
 // "start", "dpup", "leftx", "lefty"); axes run from -32768 to 32767.
 int AttachVirtualController();
+// Whether the controllers have been started (InitControllers).
+bool ControllersStarted();
 bool DetachVirtualController(int id);
 bool SetVirtualButton(int id, const std::string& button, bool down);
 bool SetVirtualAxis(int id, const std::string& axis, int value);

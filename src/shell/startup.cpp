@@ -76,8 +76,6 @@ void InitFacilities() {
         if (!step.init()) FatalSubsystemError(step.facility);
         LogResult(step.label, true);
     }
-    // A game without controller support is still a game.
-    platform::InitControllers();
 }
 
 // A damaged file can still ask for more memory than the machine has: running out while
@@ -125,6 +123,9 @@ void FinishStartingFontAndSounds() {
     LogScreenOpening();
     if (!Display.ScreenOpened) FatalScreenError();
     if (Settings.Music) StartMusic();
+    // Controllers are looked for here, with the sounds: the system's device list takes some
+    // milliseconds the first frame need not wait for. A game without them is still a game.
+    platform::InitControllers();
 }
 
 bool ContinueFillingGameScreen(bool whole) {

@@ -21,6 +21,7 @@ void FillGameScreen(StudioLogoUse studioLogo = StudioLogoUse::InTurn);
 // once a call finds nothing left to do.
 void StartFillingGameScreen();
 bool ContinueFillingGameScreen(bool whole);
-// The font, the sounds, the run log's lines from the font's on and the music, once per
-// start: at once without the studio logo first, else in the logo's second frame.
+// The font, the sounds, the run log's lines from the font's on, the music and the
+// controllers, once per start: at once without the studio logo first, else in the logo's
+// second frame.
 void FinishStartingFontAndSounds();

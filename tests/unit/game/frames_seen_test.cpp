@@ -135,12 +135,16 @@ TEST_P(FramesSeen, TheFirstFramePresentedIsTheStudioLogo) {
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::PresentedFrames(), before);
     EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(kSpriteStudioLogo));
+    // The controllers are looked for after the first frame, with the sounds.
+    EXPECT_FALSE(platform::testing::ControllersStarted());
     RunFramePass();
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::PresentedFrames(), before + 1);
     EXPECT_EQ(platform::testing::ShownFrameHash(), GetParam().expected.front().hash);
     // Shown, the logo stays on the screen for its 101 frames: its picture goes.
     EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(kSpriteStudioLogo));
+    RunFramePass();
+    EXPECT_TRUE(platform::testing::ControllersStarted());
     platform::Shutdown();
 }
 
