@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -326,12 +325,8 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
 
 void LowerThreadPriority() {
 #if defined(__linux__)
-    // On Linux a thread has a policy of its own. An idle thread runs only on a processor
-    // nothing else wants (a niceness of 10 still took a tenth of one from the game's thread
-    // and its picture helpers); where that is refused, the niceness.
-    sched_param none{};
-    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    // On Linux a thread has a niceness of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
 

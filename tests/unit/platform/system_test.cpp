@@ -2,7 +2,6 @@
 // tokens, the locale name, the clock and the shuffle's fairness.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <map>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/system.h"
@@ -354,18 +352,3 @@ TEST(Machine, FactsForTheRunLog) {
 }
 
 }  // namespace
-
-#if defined(__linux__)
-// A helper that gives way runs only on a processor nothing else wants; the thread that
-// started it keeps its own priority.
-TEST(LowerThreadPriority, OnlyTheCallingThreadGivesWay) {
-    int helperPolicy = -1;
-    std::thread helper([&] {
-        platform::LowerThreadPriority();
-        helperPolicy = sched_getscheduler(0);
-    });
-    helper.join();
-    EXPECT_EQ(helperPolicy, SCHED_IDLE);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
-}
-#endif
