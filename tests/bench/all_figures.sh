@@ -35,17 +35,17 @@ start_figures() (
     local size=$1 idle=$2
     source "$bench_dir/../e2e/lib.sh"
     e2e_setup "$bin" "$size"
-    local hz
-    hz=$(getconf CLK_TCK)
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+    # CPU nanoseconds of the process's threads (the scheduler's own count: the clock ticks of
+    # /proc/PID/stat would measure a quiet menu in steps of 55 us a frame).
+    cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
     # Percent of a core the process used over the next $2 seconds.
     cpu_percent() {
         local t0 s0 t1 s1
-        t0=$(cpu_ticks "$1"); s0=$(date +%s%N)
+        t0=$(cpu_ns "$1"); s0=$(date +%s%N)
         sleep "$2"
-        t1=$(cpu_ticks "$1"); s1=$(date +%s%N)
-        awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) \
-            'BEGIN { printf "%.4f", 100 * t / hz / (ns / 1e9) }'
+        t1=$(cpu_ns "$1"); s1=$(date +%s%N)
+        awk -v t="$t0" -v u="$t1" -v ns=$((s1 - s0)) \
+            'BEGIN { d = u - t; if (d < 0) d = 0; printf "%.4f", 100 * d / ns }'
     }
     # Milliseconds from launching a program until its window is mapped and until its first
     # picture is on screen (a window is mapped before anything is drawn into it), then its
@@ -114,7 +114,7 @@ start_figures() (
     awk -v g="$game_map_ms" -v b="$bare_map_ms" 'BEGIN {
         printf "  %-40s %6d ms   bare SDL window %d ms, %.1fx   (mapped before its picture)\n",
             "  its window mapped", g, b, g / b }'
-    echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second (see the floor below)"
+    echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second, every thread (the music's mixing too) and the sleeps between frames; the frames alone below"
     local target=250
     [ "$size" = 3840x2160 ] || target=120
     echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB   (the highest of the starts)"
