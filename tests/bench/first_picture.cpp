@@ -74,7 +74,8 @@ bool MiddleHash(Display* display, Window window, uint64_t& hash) {
     if (!image || xError) return false;
     hash = 1469598103934665603ull;
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
+        for (int x = 0; x < side; ++x)
+            hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
     XDestroyImage(image);
     return true;
 }
