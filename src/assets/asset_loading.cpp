@@ -266,6 +266,7 @@ std::future<ScreenImageAhead> StudioLogoMaking;
 // Before it knows the screen, start-up decodes the studio logo most screens show (16:9,
 // wider and odd shapes): at its own size, for StartMakingStudioLogo to fit to the screen.
 std::future<ScreenImageAhead> StudioLogoDecoding;
+std::string StudioLogoDecodingFile;
 
 // A checked studio logo keeps its own size: it is never shown.
 int StudioLogoWidth(const PictureLoading& loading) {
@@ -276,6 +277,7 @@ int StudioLogoWidth(const PictureLoading& loading) {
 
 void StartDecodingStudioLogo(const char* file) {
     StartScreenImage(StudioLogoDecoding, file, "kup", 0, true);
+    StudioLogoDecodingFile = file ? file : "";
 }
 
 void StartMakingStudioLogo(const ScreenShape& shape) {
@@ -284,25 +286,30 @@ void StartMakingStudioLogo(const ScreenShape& shape) {
         return;
     }
     if (StudioLogoMaking.valid()) platform::FreeImage(StudioLogoMaking.get().image);
-    // The decoding started early is fitted to the screen when it is this screen's logo;
-    // otherwise it goes, and this screen's is made as ever.
-    StudioLogoMaking =
-        std::async(std::launch::async,
-                   [decoding = std::move(StudioLogoDecoding), packPath = DataPackPath(),
-                    file = std::string(shape.family.studioLogo), width = shape.width]() mutable {
-                       ScreenImageAhead decoded = decoding.get();
-                       if (decoded.image && decoded.file == file) {
-                           try {
-                               FitToWidth(decoded.image, width);
-                               decoded.width = width;
-                               return decoded;
-                           } catch (const std::bad_alloc&) {
-                               // Made again on the game's thread, where running out is reported.
-                           }
-                       }
-                       platform::FreeImage(decoded.image);
-                       return MakeScreenImageAhead(packPath, file, "kup", width, true);
-                   });
+    // The decoding started early is fitted to the screen when it is this screen's logo.
+    // Otherwise this screen's is made at once, beside it, and the early one goes after.
+    StudioLogoMaking = std::async(
+        std::launch::async, [decoding = std::move(StudioLogoDecoding), packPath = DataPackPath(),
+                             file = std::string(shape.family.studioLogo), width = shape.width,
+                             early = StudioLogoDecodingFile]() mutable {
+            if (early != file) {
+                ScreenImageAhead made = MakeScreenImageAhead(packPath, file, "kup", width, true);
+                platform::FreeImage(decoding.get().image);
+                return made;
+            }
+            ScreenImageAhead decoded = decoding.get();
+            if (decoded.image && decoded.file == file) {
+                try {
+                    FitToWidth(decoded.image, width);
+                    decoded.width = width;
+                    return decoded;
+                } catch (const std::bad_alloc&) {
+                    // Made again on the game's thread, where running out is reported.
+                }
+            }
+            platform::FreeImage(decoded.image);
+            return MakeScreenImageAhead(packPath, file, "kup", width, true);
+        });
 }
 
 bool LoadStudioLogoFirst(PictureLoading& loading, std::string& failed) {

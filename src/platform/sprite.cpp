@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -143,18 +144,25 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
 // pixels are the very same, and let go again once its texture is made.
 void RemakeShed(Sprite& sprite) {
     ++shedRemade;
-    Picture picture;
-    if (!internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture)) return;
-    const int width = sprite.picture.width, height = sprite.picture.height;
-    if (picture.width != width || picture.height != height)
-        picture = internal::Resample(picture, width, height, true);
-    for (uint32_t& pixel : picture.pixels)
-        if ((pixel >> 24) == 0) pixel = 0;
-    sprite.picture = std::move(picture);
-    sprite.texture =
-        MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
-    sprite.textureSmooth = screen.smooth;
+    try {
+        Picture picture;
+        if (internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture)) {
+            const int width = sprite.picture.width, height = sprite.picture.height;
+            if (picture.width != width || picture.height != height)
+                picture = internal::Resample(picture, width, height, true);
+            for (uint32_t& pixel : picture.pixels)
+                if ((pixel >> 24) == 0) pixel = 0;
+            sprite.picture = std::move(picture);
+            sprite.texture =
+                MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
+            sprite.textureSmooth = screen.smooth;
+        }
+    } catch (const std::bad_alloc&) {
+        // Drawn while memory ran out: shows nothing, like a texture the screen could not make.
+    }
     decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+    // Tried once: a picture that could not be made again is not decoded at every draw.
+    if (!sprite.texture) decltype(sprite.shedFrom)().swap(sprite.shedFrom);
 }
 
 SDL_Texture* TextureFor(Sprite& sprite) {
