@@ -665,6 +665,20 @@ TEST_F(Screen, APictureShedOnceShownComesBackTheSameWhenDrawnAgain) {
     platform::DisplaySprite(2, 0, 0);
     platform::FlipBuffers();
     EXPECT_GE(before - Allocated(), int64_t{1000} * 1000 * 4 * 9 / 10);
+
+    // A PNG that can no longer be decoded is tried once, not at every draw: nothing shows.
+    makeShed(4, kWidth, kHeight);
+    platform::ShedSpriteOnceShown(4, png.substr(0, png.size() / 2));
+    platform::DisplaySprite(4, 0, 0);
+    platform::FlipBuffers();
+    const int tried = platform::testing::ShedPicturesRemade();
+    for (int frame = 0; frame < 3; ++frame) {
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        platform::DisplaySprite(4, 0, 0);
+        platform::FlipBuffers();
+    }
+    EXPECT_EQ(platform::testing::ShedPicturesRemade(), tried + 1);
 }
 
 // A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG:
