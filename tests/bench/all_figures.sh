@@ -68,19 +68,31 @@ start_figures() (
         ms=$(( ($(date +%s%N) - begin) / 1000000 ))
         echo "$ms $ms $pid $wid"
     }
+    # Until a process has ended, at most 10 s: one whose parent has gone stays a zombie
+    # until init takes it.
+    wait_gone() {
+        local state
+        for _ in $(seq 200); do
+            state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || true)
+            if [ -z "$state" ] || [ "$state" = Z ]; then return 0; fi
+            sleep 0.05
+        done
+    }
     local bare=() game=() bare_map=() game_map=() lit="" peak="" steady="" menu="" line pid wid
     for _ in $(seq "$starts"); do
         # The floor: a bare SDL window cleared to one colour and presented at once.
         read -r mapped ms pid wid < <(shown_after "$bin/tandrel-bare-frame" --first)
-        bare+=("$ms")
-        bare_map+=("$mapped")
         E2E_PIDS+=("$pid")
-        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        if [ "$ms" -ge 0 ]; then
+            bare+=("$ms")
+            bare_map+=("$mapped")
+        fi
+        wait_gone "$pid"
         read -r mapped ms pid wid < <(cd "$E2E_ROOT" && shown_after "$GAME")
+        E2E_PIDS+=("$pid")
+        [ -n "$wid" ] && [ "$ms" -ge 0 ] || e2e_fail "no game window"
         game+=("$ms")
         game_map+=("$mapped")
-        E2E_PIDS+=("$pid")
-        [ -n "$wid" ] || e2e_fail "no game window"
         sleep 0.1
         lit=$(xwd -id "$wid" -silent | convert xwd:- -resize 64x36 -format '%[fx:mean]' info:)
         if [ -z "$menu" ]; then
@@ -100,20 +112,20 @@ start_figures() (
         line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
         [ -n "$peak" ] && [ "$peak" -ge "$line" ] || peak=$line
         kill "$pid"
-        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        wait_gone "$pid"
     done
     local bare_ms game_ms bare_map_ms game_map_ms
-    bare_ms=$(printf '%s\n' "${bare[@]}" | median)
+    bare_ms=$(printf '%s\n' ${bare[@]+"${bare[@]}"} | median)
     game_ms=$(printf '%s\n' "${game[@]}" | median)
-    bare_map_ms=$(printf '%s\n' "${bare_map[@]}" | median)
+    bare_map_ms=$(printf '%s\n' ${bare_map[@]+"${bare_map[@]}"} | median)
     game_map_ms=$(printf '%s\n' "${game_map[@]}" | median)
     echo "== start-up and memory at $size (default start: borderless at the desktop size)"
     awk -v g="$game_ms" -v b="$bare_ms" -v lit="$lit" -v n="$starts" 'BEGIN {
         printf "  %-40s %6d ms   floor (bare SDL window) %d ms, %.1fx   target <= 2x   (median of %d; picture mean %s)\n",
-            "first frame on screen", g, b, g / b, n, lit }'
+            "first frame on screen", g, b, (b > 0 ? g / b : 0), n, lit }'
     awk -v g="$game_map_ms" -v b="$bare_map_ms" 'BEGIN {
         printf "  %-40s %6d ms   bare SDL window %d ms, %.1fx   (mapped before its picture)\n",
-            "  its window mapped", g, b, g / b }'
+            "  its window mapped", g, b, (b > 0 ? g / b : 0) }'
     echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second, every thread (the music's mixing too) and the sleeps between frames; the frames alone below"
     local target=250
     [ "$size" = 3840x2160 ] || target=120

@@ -4,7 +4,8 @@
 // mapped before anything is drawn into it (it shows what was there before), so "mapped" and
 // "picture" are told apart. The program is left running, its output thrown away.
 // Usage: tandrel-first-picture WATCH_MS COMMAND [ARGS...]
-// Prints: MAPPED_MS PICTURE_MS PID WINDOW (times from the launch; -1 where not seen).
+// Prints: MAPPED_MS PICTURE_MS PID WINDOW (times from the launch); without a window seen
+// within 10 s, "-1 -1 PID" and exit status 1.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,22 +34,20 @@ int NoteError(Display*, XErrorEvent*) {
 
 Atom pidAtom;
 
-// The viewable window whose _NET_WM_PID is pid, looked for under the root and the window
-// manager's frames.
+// The window whose _NET_WM_PID is pid, mapped or not, looked for under the root and the
+// window manager's frames.
 Window FindWindow(Display* display, Window window, long pid, int depth) {
-    Atom type;
-    int format;
-    unsigned long count, after;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* value = nullptr;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
                            &count, &after, &value) == Success &&
         value) {
-        const long owner = count ? *reinterpret_cast<long*>(value) : 0;
+        const bool ours = type == XA_CARDINAL && format == 32 && count >= 1 &&
+                          *reinterpret_cast<long*>(value) == pid;
         XFree(value);
-        XWindowAttributes attributes;
-        if (owner == pid && XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            return window;
+        if (ours) return window;
     }
     if (depth == 3) return 0;
     Window root, parent, *children = nullptr;
@@ -61,6 +60,11 @@ Window FindWindow(Display* display, Window window, long pid, int depth) {
     return found;
 }
 
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 // A hash of the 32 x 32 pixels in the window's middle; false once the window is gone.
 bool MiddleHash(Display* display, Window window, uint64_t& hash) {
     xError = false;
@@ -71,7 +75,10 @@ bool MiddleHash(Display* display, Window window, uint64_t& hash) {
     const int side = 32;
     XImage* image = XGetImage(display, window, attributes.width / 2 - side / 2,
                               attributes.height / 2 - side / 2, side, side, AllPlanes, ZPixmap);
-    if (!image || xError) return false;
+    if (!image || xError) {
+        if (image) XDestroyImage(image);
+        return false;
+    }
     hash = 1469598103934665603ull;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
@@ -97,24 +104,51 @@ int main(int argc, char** argv) {
     pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const double launch = Millis();
     const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        return 1;
+    }
     if (pid == 0) {
         // The program's output would hold open whatever reads this tool's.
         const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDOUT_FILENO);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
         execvp(argv[2], argv + 2);
         _exit(127);
     }
+    // The window is looked for every 2 ms until it exists (a walk through the window tree,
+    // some thirty requests to the display server); from then on only its state is asked
+    // for, every half millisecond, until it is mapped.
     Window window = 0;
     double mapped = -1;
     while (Millis() - launch < 10000) {
+        if (!window) {
+            xError = false;
+            window = FindWindow(display, DefaultRootWindow(display), pid, 0);
+            if (xError) window = 0;
+            if (!window) {
+                usleep(2000);
+                continue;
+            }
+        }
         xError = false;
-        window = FindWindow(display, DefaultRootWindow(display), pid, 0);
-        if (window && !xError) {
+        const bool viewable = Viewable(display, window);
+        if (xError) {
+            window = 0;  // made again (SDL may do so while it opens the screen)
+            continue;
+        }
+        if (viewable) {
             mapped = Millis() - launch;
             break;
         }
-        window = 0;
         usleep(500);
+    }
+    if (mapped < 0) {
+        std::printf("-1 -1 %d\n", static_cast<int>(pid));
+        XCloseDisplay(display);
+        return 1;
     }
     // What the middle shows, sample by sample, until the window goes or the watch ends; the
     // picture came with the first sample from which on it no longer changed.
