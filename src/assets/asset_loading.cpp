@@ -298,7 +298,7 @@ void StartMakingStudioLogo(const ScreenShape& shape) {
                 return made;
             }
             ScreenImageAhead decoded = decoding.get();
-            if (decoded.image && decoded.file == file) {
+            if (decoded.image) {
                 try {
                     FitToWidth(decoded.image, width);
                     decoded.width = width;

@@ -44,16 +44,24 @@ int Idle(int seconds) {
     return 0;
 }
 
-int FirstPicture() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+// A borderless window at the desktop size on the renderer the game takes where OpenGL would
+// only be a CPU rasteriser: the software one, writing straight to the window.
+bool OpenFloorWindow(const char* title, SDL_Window*& window, SDL_Renderer*& renderer) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("first", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
-    if (!window) return 1;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w,
+                              desktop.h, SDL_WINDOW_BORDERLESS);
+    if (!window) return false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return 1;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer != nullptr;
+}
+
+int FirstPicture() {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!OpenFloorWindow("first", window, renderer)) return 1;
     SDL_SetRenderDrawColor(renderer, 0x30, 0x60, 0x90, 255);
     const Uint32 end = SDL_GetTicks() + 2000;
     while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
@@ -72,18 +80,11 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--idle") return Idle(std::atoi(argv[2]));
     if (argc > 1 && std::string(argv[1]) == "--first") return FirstPicture();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-    if (frames <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return 1;
-    const int width = desktop.w, height = desktop.h;
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_BORDERLESS);
-    if (!window) return 1;
-    // The game's renderer where OpenGL would only be a CPU rasteriser: the software one,
-    // writing straight to the window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return 1;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (frames <= 0 || !OpenFloorWindow("floor", window, renderer)) return 1;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
     // Opaque sprites take the window's own format where it has no alpha, as in the game.
     const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
     const Uint32 format =
