@@ -559,6 +559,104 @@ void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count) {
     }
 }
 
+namespace {
+
+bool Clear(uint32_t pixel) {
+    return (pixel >> 24) == 0;
+}
+
+// Calls run(skip, start, count) for each run of a row of `width` pixels: `skip` transparent
+// pixels, then `count` from `start`. A run ends at a gap of three transparent pixels or more
+// (a shorter one costs less inside the run than a word of its own).
+template <typename Run>
+void ForEachRun(const uint32_t* row, int width, Run run) {
+    constexpr int kGap = 3;
+    int i = 0;
+    while (i < width) {
+        const int clearFrom = i;
+        while (i < width && Clear(row[i]))
+            ++i;
+        if (i == width) return;
+        const int start = i;
+        int end = i;
+        while (end < width) {
+            if (!Clear(row[end])) {
+                ++end;
+                continue;
+            }
+            int gap = end;
+            while (gap < width && gap - end < kGap && Clear(row[gap]))
+                ++gap;
+            if (gap == width || gap - end >= kGap) break;
+            end = gap;
+        }
+        run(start - clearFrom, start, end - start);
+        i = end;
+    }
+}
+
+}  // namespace
+
+RunPicture MakeRuns(const Picture& picture) {
+    RunPicture runs;
+    runs.width = picture.width;
+    runs.height = picture.height;
+    size_t words = 0;
+    for (int y = 0; y < picture.height; ++y)
+        ForEachRun(picture.Row(y), picture.width,
+                   [&](int, int, int count) { words += 1 + static_cast<size_t>(count); });
+    runs.words.resize(words);
+    runs.rows.reserve(static_cast<size_t>(picture.height) + 1);
+    uint32_t* out = runs.words.data();
+    for (int y = 0; y < picture.height; ++y) {
+        runs.rows.push_back(static_cast<uint32_t>(out - runs.words.data()));
+        const uint32_t* row = picture.Row(y);
+        ForEachRun(row, picture.width, [&](int skip, int start, int count) {
+            *out++ = static_cast<uint32_t>(skip) << 16 | static_cast<uint32_t>(count);
+            std::memcpy(out, row + start, static_cast<size_t>(count) * 4);
+            out += count;
+        });
+    }
+    runs.rows.push_back(static_cast<uint32_t>(out - runs.words.data()));
+    return runs;
+}
+
+Picture ExpandRuns(const RunPicture& runs) {
+    Picture picture;
+    picture.width = runs.width;
+    picture.height = runs.height;
+    picture.pixels.assign(static_cast<size_t>(runs.width) * runs.height, 0);
+    for (int y = 0; y < runs.height; ++y) {
+        const uint32_t* word = runs.words.data() + runs.rows[y];
+        const uint32_t* end = runs.words.data() + runs.rows[y + 1];
+        uint32_t* to = picture.Row(y);
+        while (word < end) {
+            const uint32_t skip = *word >> 16, count = *word & 0xFFFF;
+            to += skip;
+            std::memcpy(to, word + 1, count * 4);
+            to += count;
+            word += 1 + count;
+        }
+    }
+    return picture;
+}
+
+void BlendRunsRow(const RunPicture& runs, int y, int first, int count, uint32_t* target) {
+    const uint32_t* word = runs.words.data() + runs.rows[y];
+    const uint32_t* end = runs.words.data() + runs.rows[y + 1];
+    const int last = first + count;
+    int at = 0;
+    while (word < end && at < last) {
+        at += static_cast<int>(*word >> 16);
+        const int n = static_cast<int>(*word & 0xFFFF);
+        const int from = std::max(at, first), to = std::min(at + n, last);
+        if (from < to)
+            BlendLikeRenderer(word + 1 + (from - at), target + (from - first), to - from);
+        at += n;
+        word += 1 + n;
+    }
+}
+
 SDL_Rect OpaqueCore(const Picture& picture) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0) return {};

@@ -113,6 +113,22 @@ void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int i
 // with an alpha of its own (products shifted down 8 bits; the top byte too), where runs
 // of transparent or opaque pixels, most of a logo or a panel, cost almost nothing.
 void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count);
+// A picture with much of it transparent, kept as runs: nothing of its transparent
+// stretches but a word per run. Each row is a list of runs, each a word (transparent
+// pixels skipped << 16 | pixels that follow) and then those pixels; a transparent gap of
+// a pixel or two stays inside a run, where blending leaves the target as it was.
+struct RunPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t, UnclearedAllocator<uint32_t>> words;
+    std::vector<uint32_t> rows;  // each row's first word, and one past the last row's end
+};
+RunPicture MakeRuns(const Picture& picture);
+Picture ExpandRuns(const RunPicture& runs);
+// Blends pixels `first` to `first + count - 1` of row `y` onto `target` (which receives
+// pixel `first` at its start) at full intensity, exactly as BlendLikeRenderer blends the
+// whole picture's row.
+void BlendRunsRow(const RunPicture& runs, int y, int first, int count, uint32_t* target);
 // A rectangle of fully opaque pixels around the middle (empty when it would cover less than
 // a quarter of the picture): there, blending the picture is a plain copy.
 SDL_Rect OpaqueCore(const Picture& picture);

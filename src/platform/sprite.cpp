@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -43,12 +44,19 @@ struct Sprite {
     // decoded anyway, or a decoding on another thread. Empty pixels when it failed.
     std::future<Picture> nextCopy;
     uint64_t look = 0;  // changes whenever what drawing the sprite shows may change
-    // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is.
+    // Drawn from these runs, made ahead for its size now, instead of a texture (which is
+    // made from them where they cannot be blended straight onto the window).
+    std::shared_ptr<const internal::RunPicture> runs;
+    bool runsSmooth = true;
+    // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is:
+    // a texture, or for a picture with transparent parts, where the window takes blends
+    // straight onto it, its runs (less than half the memory for a logo).
     struct Ahead {
         int width, height;
         bool smooth, opaque;
         SDL_Rect core;
         SDL_Texture* texture;
+        std::shared_ptr<const internal::RunPicture> runs;
     };
     std::vector<Ahead> ahead;
 
@@ -59,10 +67,11 @@ struct Sprite {
     void DropTexture() {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
+        runs.reset();
     }
     void DropAhead() {
         for (const Ahead& a : ahead)
-            SDL_DestroyTexture(a.texture);
+            if (a.texture) SDL_DestroyTexture(a.texture);
         ahead.clear();
     }
 };
@@ -118,15 +127,8 @@ bool SizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-// The picture at width x height made into a texture; null when the screen cannot.
-SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque,
-                         SDL_Rect& core) {
-    Picture scaled;
-    const Picture* pixels = &sprite.picture;
-    if (width != sprite.picture.width || height != sprite.picture.height) {
-        scaled = internal::Resample(sprite.picture, width, height, screen.smooth);
-        pixels = &scaled;
-    }
+// Pixels made into a texture; null when the screen cannot.
+SDL_Texture* TextureOf(const Picture* pixels, bool& opaque, SDL_Rect& core) {
     opaque = internal::IsOpaque(*pixels);
     core = opaque ? SDL_Rect{} : internal::OpaqueCore(*pixels);
     // Opaque pixels in 0xFFRRGGBB words read the same as the alpha-free 0x00RRGGBB format.
@@ -138,6 +140,21 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
         SDL_CreateTexture(screen.renderer, format, access, pixels->width, pixels->height);
     if (texture) SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
     return texture;
+}
+
+// The sprite's picture at width x height.
+Picture Scaled(const Sprite& sprite, int width, int height) {
+    if (width == sprite.picture.width && height == sprite.picture.height) return sprite.picture;
+    return internal::Resample(sprite.picture, width, height, screen.smooth);
+}
+
+// The picture at width x height made into a texture; null when the screen cannot.
+SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaque,
+                         SDL_Rect& core) {
+    if (width == sprite.picture.width && height == sprite.picture.height)
+        return TextureOf(&sprite.picture, opaque, core);
+    const Picture scaled = internal::Resample(sprite.picture, width, height, screen.smooth);
+    return TextureOf(&scaled, opaque, core);
 }
 
 // A shed picture drawn again: decoded and resized to its size as its creation did, so its
@@ -165,6 +182,33 @@ void RemakeShed(Sprite& sprite) {
     if (!sprite.texture) decltype(sprite.shedFrom)().swap(sprite.shedFrom);
 }
 
+// Takes what was made ahead for the sprite's size now, if anything: its texture or its runs.
+void TakeAhead(Sprite& sprite) {
+    for (auto a = sprite.ahead.begin(); a != sprite.ahead.end(); ++a) {
+        if (a->width == sprite.Width() && a->height == sprite.Height() &&
+            a->smooth == screen.smooth) {
+            sprite.texture = a->texture;
+            sprite.runs = std::move(a->runs);
+            sprite.opaque = a->opaque;
+            sprite.core = a->core;
+            sprite.textureSmooth = sprite.runsSmooth = a->smooth;
+            sprite.ahead.erase(a);
+            return;
+        }
+    }
+}
+
+// The runs the sprite is drawn from at its size now, if it is drawn from runs.
+const internal::RunPicture* RunsFor(Sprite& sprite) {
+    if (!sprite.PixelsHeld() || !screen.renderer) return nullptr;
+    if (sprite.texture && sprite.textureSmooth == screen.smooth) return nullptr;
+    if (!sprite.runs || sprite.runsSmooth != screen.smooth) {
+        sprite.DropTexture();
+        TakeAhead(sprite);
+    }
+    return sprite.runs.get();
+}
+
 SDL_Texture* TextureFor(Sprite& sprite) {
     if (!sprite.PixelsHeld()) {
         if (!sprite.texture && !sprite.shedFrom.empty() && screen.renderer) RemakeShed(sprite);
@@ -172,17 +216,18 @@ SDL_Texture* TextureFor(Sprite& sprite) {
     }
     if (!screen.renderer || sprite.Width() <= 0 || sprite.Height() <= 0) return nullptr;
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return sprite.texture;
-    sprite.DropTexture();
-    for (auto a = sprite.ahead.begin(); a != sprite.ahead.end(); ++a) {
-        if (a->width == sprite.Width() && a->height == sprite.Height() &&
-            a->smooth == screen.smooth) {
-            sprite.texture = a->texture;
-            sprite.opaque = a->opaque;
-            sprite.core = a->core;
-            sprite.textureSmooth = a->smooth;
-            sprite.ahead.erase(a);
-            return sprite.texture;
-        }
+    if (!sprite.runs || sprite.runsSmooth != screen.smooth) {
+        sprite.DropTexture();
+        TakeAhead(sprite);
+        if (sprite.texture) return sprite.texture;
+    }
+    if (sprite.runs) {
+        // Drawn where its runs cannot be blended straight onto the window.
+        const Picture pixels = internal::ExpandRuns(*sprite.runs);
+        sprite.texture = TextureOf(&pixels, sprite.opaque, sprite.core);
+        sprite.textureSmooth = sprite.runsSmooth;
+        sprite.runs.reset();
+        return sprite.texture;
     }
     sprite.texture =
         MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
@@ -199,12 +244,19 @@ SDL_Texture* TextureFor(Sprite& sprite) {
 // routine (a fading card cost more than a whole frame), and at full intensity it works
 // through every pixel, the transparent and opaque ones too; where it draws straight onto
 // the window's pixels, the same arithmetic is done here on them instead.
-bool BlendOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, int intensity) {
-    if (drawingOnCanvas || !screen.software || !screen.window || sprite.opaque ||
+// The window's pixels where blends can be made straight onto them; null elsewhere.
+SDL_Surface* WindowTakingBlends() {
+    if (drawingOnCanvas || !screen.software || !screen.window ||
         screen.outputWidth != screen.width || screen.outputHeight != screen.height)
-        return false;
+        return nullptr;
     SDL_Surface* target = SDL_GetWindowSurface(screen.window);
-    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    return target;
+}
+
+bool BlendOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, int intensity) {
+    SDL_Surface* target = sprite.opaque ? nullptr : WindowTakingBlends();
+    if (!target) return false;
     const SDL_Rect whole{x, y, sprite.Width(), sprite.Height()};
     const SDL_Rect window{0, 0, target->w, target->h};
     SDL_Rect area;
@@ -231,9 +283,36 @@ bool BlendOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, i
     return true;
 }
 
+// Runs blended straight onto the window, as BlendOntoScreen blends a texture at full
+// intensity; false where the window does not take blends.
+bool BlendRunsOntoScreen(const internal::RunPicture& runs, int x, int y) {
+    SDL_Surface* target = WindowTakingBlends();
+    if (!target) return false;
+    const SDL_Rect whole{x, y, runs.width, runs.height};
+    const SDL_Rect window{0, 0, target->w, target->h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&whole, &window, &area)) return true;  // nothing on screen
+    SDL_RenderFlush(screen.renderer);  // what was drawn before lies under it
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (int row = 0; row < area.h; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                               (area.y + row) * target->pitch) +
+                   area.x;
+        internal::BlendRunsRow(runs, area.y - y + row, area.x - x, area.w, to);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+}
+
 void Draw(SpriteId id, int x, int y, int intensity, bool blend) {
     Sprite* sprite = Find(id);
     if (!sprite || intensity <= 0) return;
+    if (blend && intensity >= 255 && !drawingOnCanvas) {
+        if (const internal::RunPicture* runs = RunsFor(*sprite)) {
+            internal::PrepareBackBuffer(false);
+            if (BlendRunsOntoScreen(*runs, x, y)) return;
+        }
+    }
     SDL_Texture* texture = TextureFor(*sprite);
     if (!texture) return;
     intensity = std::min(intensity, 255);
@@ -598,10 +677,18 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
     if (!sprite || !sprite->PixelsHeld() || !screen.renderer || !SizeAllowed(width, height)) return;
     for (const Sprite::Ahead& a : sprite->ahead)
         if (a.width == width && a.height == height && a.smooth == screen.smooth) return;
+    const Picture scaled = Scaled(*sprite, width, height);
+    // Kept as runs where they can be blended straight onto the window.
+    if (WindowTakingBlends() && !internal::IsOpaque(scaled)) {
+        auto runs = std::make_shared<const internal::RunPicture>(internal::MakeRuns(scaled));
+        sprite->ahead.push_back(
+            {width, height, screen.smooth, false, {}, nullptr, std::move(runs)});
+        return;
+    }
     bool opaque = false;
     SDL_Rect core{};
-    if (SDL_Texture* texture = MakeTexture(*sprite, width, height, opaque, core))
-        sprite->ahead.push_back({width, height, screen.smooth, opaque, core, texture});
+    if (SDL_Texture* texture = TextureOf(&scaled, opaque, core))
+        sprite->ahead.push_back({width, height, screen.smooth, opaque, core, texture, nullptr});
 }
 
 void GiveBackFreedMemory() {
