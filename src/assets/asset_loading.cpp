@@ -46,15 +46,18 @@ int64_t Extract(DataPack& pack, Buffer& buffer, const std::string& name) {
     return DataPackExtract(pack, buffer.bytes.get(), buffer.capacity, name);
 }
 
+// The height of a w x h picture made `sw` wide, keeping its aspect.
+int FittedHeight(int w, int h, int sw) {
+    const float height = static_cast<float>(static_cast<double>(h) / w * sw);
+    return static_cast<int>(std::nearbyint(height));
+}
+
 // A decoded screen picture made as wide as the screen (`sw`; 0 keeps its own size), its
 // height keeping the picture's own aspect. Safe on any thread.
 void FitToWidth(platform::ImageId image, int sw) {
     const int w = platform::ImageWidth(image);
     const int h = platform::ImageHeight(image);
-    if (sw > 0 && w != sw && w > 0) {
-        const float height = static_cast<float>(static_cast<double>(h) / w * sw);
-        platform::ResizeImage(image, sw, static_cast<int>(std::nearbyint(height)));
-    }
+    if (sw > 0 && w != sw && w > 0) platform::ResizeImage(image, sw, FittedHeight(w, h, sw));
 }
 
 // A screen picture as wide as the screen (`sw`; 0 keeps its own size), its height keeping
@@ -436,14 +439,36 @@ bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
     return true;
 }
 
-bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
-    DataPack& pack = loading.pack;
+// The board's background shows only in play. In its turn it is only decoded (at its own
+// size, on another thread), which tells whether it can be had, and its PNG is kept; the
+// screen-size picture is made after the title intro (MakePicturesForPlay), when the intro's
+// shrinking logo no longer holds its memory.
+bool LoadBoardBackground(PictureLoading& loading, std::string& failed) {
     const ScreenShape& shape = loading.shape;
     const PictureFamily& family = shape.family;
-    if (!TakeScreenPicture(loading.background, pack, kSpriteBoardBackground, family.background,
-                           "background", family.logLine, shape.width, failed)) {
-        return false;
+    LogLine("AspectRatio:", family.logLine);
+    ScreenImageAhead made;
+    if (loading.background.valid()) made = loading.background.get();
+    if (!made.image || made.file != family.background) {
+        platform::FreeImage(made.image);
+        made = ScreenImageAhead{family.background, 0, 0, {}};
+        made.image =
+            MakeScreenImage(loading.pack, family.background, "background", 0, failed, &made.png);
+        if (!made.image) return false;
     }
+    const int w = platform::ImageWidth(made.image), h = platform::ImageHeight(made.image);
+    platform::FreeImage(made.image);
+    const bool fitted = shape.width > 0 && w != shape.width && w > 0;
+    platform::CreateSpriteMadeLater(kSpriteBoardBackground, std::move(made.png),
+                                    fitted ? shape.width : w,
+                                    fitted ? FittedHeight(w, h, shape.width) : h);
+    LogResult("Load asset (background):", true);
+    return true;
+}
+
+bool LoadBackgroundAndLogo(PictureLoading& loading, std::string& failed) {
+    if (!LoadBoardBackground(loading, failed)) return false;
+    const ScreenShape& shape = loading.shape;
 
     if (!LoadPlainPicture(loading, 0, kSpriteShadow, failed) ||
         !LoadPlainPicture(loading, 1, kSpritePointer, failed) ||
@@ -527,7 +552,7 @@ bool LoadPicturesStep(PictureLoading& loading, std::string& failed) {
         if (!loading.studioLogoLoaded)
             StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup",
                              StudioLogoWidth(loading), !loading.studioLogoChecked);
-        StartScreenImage(loading.background, shape.family.background, "background", shape.width);
+        StartScreenImage(loading.background, shape.family.background, "background", 0, true);
         loading.ahead.clear();
         StartPlainPicture(loading, 0);
         return LoadScreenPictures(loading, failed);
@@ -561,6 +586,10 @@ bool LoadPictures(const ScreenShape& shape, std::string& failed) {
     while (!PicturesLoaded(loading))
         if (!LoadNextPictures(loading, failed)) return false;
     return true;
+}
+
+void MakePicturesForPlay() {
+    platform::MakeSpriteSoon(kSpriteBoardBackground);
 }
 
 void LoadFontSlots() {

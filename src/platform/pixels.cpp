@@ -328,7 +328,7 @@ namespace {
 // windows only move down, so a row is made once and a 4K picture never exists as a whole in
 // floating point. Each output row depends on its own source rows only.
 void ResampleRows(const Picture& source, const Filter& across, const Filter& down, int first,
-                  int end, Picture& result) {
+                  int end, const PixelRows& result) {
     const int width = result.width;
     std::vector<Lanes> premultiplied(static_cast<size_t>(source.width));
     std::vector<Lanes> ring(static_cast<size_t>(down.taps) * width);
@@ -372,6 +372,19 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
         return result;
     }
     result.pixels.resize(static_cast<size_t>(width) * height);
+    ResampleInto(source, PixelRows{result.pixels.data(), width, height, static_cast<size_t>(width)},
+                 smooth);
+    return result;
+}
+
+void ResampleInto(const Picture& source, const PixelRows& result, bool smooth) {
+    const int width = result.width, height = result.height;
+    if (source.Empty() || width <= 0 || height <= 0) return;
+    if (width == source.width && height == source.height) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(result.Row(y), source.Row(y), static_cast<size_t>(width) * 4);
+        return;
+    }
     const Filter across = MakeFilter(source.width, width, smooth);
     const Filter down = MakeFilter(source.height, height, smooth);
     int bands = askedBands;
@@ -388,7 +401,7 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
         try {
             helpers.push_back(std::async(std::launch::async, ResampleRows, std::cref(source),
                                          std::cref(across), std::cref(down), rowOf(band),
-                                         rowOf(band + 1), std::ref(result)));
+                                         rowOf(band + 1), std::cref(result)));
         } catch (const std::system_error&) {
             // No thread to be had: this band is made here.
             ResampleRows(source, across, down, rowOf(band), rowOf(band + 1), result);
@@ -397,7 +410,6 @@ Picture Resample(const Picture& source, int width, int height, bool smooth) {
     ResampleRows(source, across, down, 0, rowOf(1), result);
     for (std::future<void>& helper : helpers)
         helper.get();
-    return result;
 }
 
 void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity) {

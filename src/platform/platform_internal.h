@@ -101,6 +101,16 @@ bool DecodePng(const void* data, size_t size, Picture& out, int maxSide = kMaxPi
 // nearest when !smooth. A big picture is made in bands of rows on as many threads, with the
 // same pixels.
 Picture Resample(const Picture& source, int width, int height, bool smooth);
+// Rows of pixels held elsewhere (a texture's), `pitch` pixels apart.
+struct PixelRows {
+    uint32_t* pixels;
+    int width, height;
+    size_t pitch;
+    uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * pitch; }
+};
+// The same resize written straight into those rows (width x height), which must not be
+// the source's: a picture made at once where it is kept, with no copy of it in between.
+void ResampleInto(const Picture& source, const PixelRows& result, bool smooth);
 // Alpha-blends `source` (straight alpha, colour alpha scaled by `opacity` 0..255) onto
 // `target` at (x, y), with the "over" operator on both colour and alpha, clipped.
 void BlendOver(Picture& target, const Picture& source, int x, int y, int opacity = 255);
@@ -153,6 +163,8 @@ void FrameDrawsForgotten();
 // The frame just presented stays on the screen: the sprites it showed that are to be shed
 // once shown let go of their drawn pictures.
 void ShedShownSprites();
+// Makes the sprites made later whose decoding on another thread is done (a flip does).
+void MakeSpritesDecoded();
 // Stores a picture as sprite `id` (a fixed number or kNewSprite); the number used or kNoSprite.
 SpriteId StoreSprite(SpriteId id, Picture picture);
 

@@ -328,6 +328,7 @@ void PresentFrame() {
 
 void FlipBuffers() {
     PresentFrame();
+    internal::MakeSpritesDecoded();
     internal::FetchEventsAgain();
 }
 

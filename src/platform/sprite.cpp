@@ -6,10 +6,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +42,10 @@ struct Sprite {
     bool canvas = false;           // the texture is a render target and holds the only pixels
     std::string packed;            // kept as its PNG only, a source for copies
     std::string shedFrom;          // released, and its texture goes once shown: its PNG
+    // Released before it was ever made: made from `shedFrom` when first drawn, or as soon
+    // as `decoding` (its PNG decoded on another thread) is done; then kept.
+    bool madeLater = false;
+    std::future<Picture> decoding;
     // A packed sprite's next copy, decoded before it was asked for: the pixels its creation
     // decoded anyway, or a decoding on another thread. Empty pixels when it failed.
     std::future<Picture> nextCopy;
@@ -106,6 +112,7 @@ struct FrameDraws {
 FrameDraws frame;
 int sparedFrames = 0;
 int shedRemade = 0;
+int decodingsUnderWay = 0;  // sprites made later whose decoding has not been taken
 
 void Touch(Sprite& sprite) {
     sprite.look = nextLook++;
@@ -157,29 +164,79 @@ SDL_Texture* MakeTexture(const Sprite& sprite, int width, int height, bool& opaq
     return TextureOf(&scaled, opaque, core);
 }
 
-// A shed picture drawn again: decoded and resized to its size as its creation did, so its
-// pixels are the very same, and let go again once its texture is made.
+// A decoded PNG resized to the size of the sprite (which holds no pixels) and made its
+// texture, as creating it from an image makes it.
+void MakeFromDecoded(Sprite& sprite, Picture picture) {
+    const int width = sprite.picture.width, height = sprite.picture.height;
+    if (picture.width != width || picture.height != height)
+        picture = internal::Resample(picture, width, height, true);
+    for (uint32_t& pixel : picture.pixels)
+        if ((pixel >> 24) == 0) pixel = 0;
+    sprite.picture = std::move(picture);
+    sprite.texture =
+        MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
+    sprite.textureSmooth = screen.smooth;
+}
+
+// An opaque decoded PNG resized straight into an opaque texture of the sprite's size: the
+// same pixels as MakeFromDecoded, without a second screen-size copy of them on the way
+// (32 MB at 3840 x 2160). False where the result is not opaque or the screen cannot.
+bool MakeOpaqueTexture(Sprite& sprite, const Picture& decoded) {
+    if (!screen.software || !internal::IsOpaque(decoded)) return false;
+    const int width = sprite.picture.width, height = sprite.picture.height;
+    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, screen.opaqueFormat,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return false;
+    }
+    const internal::PixelRows rows{static_cast<uint32_t*>(pixels), width, height,
+                                   static_cast<size_t>(pitch) / 4};
+    internal::ResampleInto(decoded, rows, true);
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+        opaque = std::all_of(rows.Row(y), rows.Row(y) + width,
+                             [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    SDL_UnlockTexture(texture);
+    if (!opaque) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    sprite.texture = texture;
+    sprite.opaque = true;
+    sprite.core = SDL_Rect{};
+    sprite.textureSmooth = screen.smooth;
+    return true;
+}
+
+// A shed picture drawn again, or one made later: decoded and resized to its size as its
+// creation did (or would have), so its pixels are the very same. A shed one is let go again
+// once shown; one made later is kept.
 void RemakeShed(Sprite& sprite) {
-    ++shedRemade;
+    const bool later = sprite.madeLater;
+    if (!later) ++shedRemade;
     try {
         Picture picture;
-        if (internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture)) {
-            const int width = sprite.picture.width, height = sprite.picture.height;
-            if (picture.width != width || picture.height != height)
-                picture = internal::Resample(picture, width, height, true);
-            for (uint32_t& pixel : picture.pixels)
-                if ((pixel >> 24) == 0) pixel = 0;
-            sprite.picture = std::move(picture);
-            sprite.texture =
-                MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
-            sprite.textureSmooth = screen.smooth;
+        bool decoded = false;
+        if (sprite.decoding.valid()) {
+            picture = sprite.decoding.get();
+            decoded = !picture.Empty();
         }
+        // Not decoded ahead, or that failed (out of memory there): decoded here.
+        if (!decoded)
+            decoded = internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture);
+        if (decoded && !(later && MakeOpaqueTexture(sprite, picture)))
+            MakeFromDecoded(sprite, std::move(picture));
     } catch (const std::bad_alloc&) {
         // Drawn while memory ran out: shows nothing, like a texture the screen could not make.
     }
     decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
-    // Tried once: a picture that could not be made again is not decoded at every draw.
-    if (!sprite.texture) decltype(sprite.shedFrom)().swap(sprite.shedFrom);
+    // Tried once: a picture that could not be made again is not decoded at every draw; one
+    // made later is kept as any other from now on.
+    if (!sprite.texture || later) decltype(sprite.shedFrom)().swap(sprite.shedFrom);
+    sprite.madeLater = false;
 }
 
 // Takes what was made ahead for the sprite's size now, if anything: its texture or its runs.
@@ -469,6 +526,20 @@ void FrameDrawsForgotten() {
     frame = FrameDraws{};
 }
 
+void MakeSpritesDecoded() {
+    if (decodingsUnderWay == 0 || !screen.renderer) return;
+    int underWay = 0;
+    for (auto& [id, sprite] : sprites) {
+        if (!sprite.madeLater || !sprite.decoding.valid()) continue;
+        if (sprite.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            RemakeShed(sprite);
+        } else {
+            ++underWay;
+        }
+    }
+    decodingsUnderWay = underWay;
+}
+
 void ShedShownSprites() {
     for (const ScreenDraw& draw : frame.shown) {
         Sprite* sprite = Find(draw.id);
@@ -693,6 +764,38 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
 
 void GiveBackFreedMemory() {
     malloc_trim(0);
+}
+
+SpriteId CreateSpriteMadeLater(SpriteId id, std::string png, int width, int height) {
+    Picture size;
+    size.width = width;
+    size.height = height;
+    const SpriteId slot = internal::StoreSprite(id, std::move(size));
+    if (Sprite* sprite = Find(slot)) {
+        sprite->released = true;
+        sprite->madeLater = true;
+        sprite->shedFrom = std::move(png);
+    }
+    return slot;
+}
+
+void MakeSpriteSoon(SpriteId id) {
+    Sprite* sprite = Find(id);
+    if (!sprite || !sprite->madeLater || sprite->decoding.valid()) return;
+    try {
+        sprite->decoding = std::async(std::launch::async, [png = sprite->shedFrom] {
+            Picture picture;
+            try {
+                if (!internal::DecodePng(png.data(), png.size(), picture)) picture = Picture{};
+            } catch (const std::bad_alloc&) {
+                picture = Picture{};  // made on the game's thread when drawn, failing there
+            }
+            return picture;
+        });
+        ++decodingsUnderWay;
+    } catch (const std::system_error&) {
+        // No thread to be had: made when first drawn.
+    }
 }
 
 void ShedSpriteOnceShown(SpriteId id, std::string png) {

@@ -76,6 +76,13 @@ void GiveBackFreedMemory();
 // once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
 // it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
 void ReleaseSpritePixels(SpriteId id);
+// A picture the game does not show for a while (the board's background, during the title
+// intro): only its PNG is held until it is made at width x height, when first drawn, or as
+// soon as MakeSpriteSoon has decoded it; the same pixels as CreateSpriteFromImage of that
+// PNG resized to that size. Then it is kept as any other.
+SpriteId CreateSpriteMadeLater(SpriteId id, std::string png, int width, int height);
+// Starts decoding such a picture on another thread; the flip after that is done makes it.
+void MakeSpriteSoon(SpriteId id);
 // For a picture drawn once and then only kept on screen (the studio logo), whose pixels
 // were let go: once a frame showing it is presented on a screen that keeps its frames, its
 // drawn picture goes too. Should it be drawn again, it is made again from `png`, at the

@@ -46,6 +46,8 @@ void FollowAction(Action action) {
             Shell.IntroCounter = 0;
             MainMenuPanel.state.slide = 0;
             EnterScreen(Screen::MainMenu);
+            // The intro's shrinking logo has let go of its memory: what play shows is made.
+            MakePicturesForPlay();
             break;
         case Action::Quit:
             Shell.QuitRequested = 1;

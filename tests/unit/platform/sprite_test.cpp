@@ -1,9 +1,12 @@
 // Sprites on a headless screen: opaque and alpha display with intensity, zoom sizes and
 // quality, copies, the screen grab and the BMP it is saved as.
 #include <gtest/gtest.h>
+
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <tuple>
 
 #include "platform/platform.h"
@@ -165,7 +168,8 @@ TEST_F(Screen, ABlendedSpriteLooksTheSameWithItsOpaqueCoreCopied) {
 // A picture drawn straight onto the screen (blended here) gives the very pixels the software
 // renderer's own routine gives on a canvas, at full and lowered intensity, for every alpha
 // and colour and for runs of transparent and opaque pixels, wherever it lies, also partly
-// off the screen.
+// off the screen. So does a size made ahead, kept as runs of its visible pixels, on the
+// screen and (made a texture from them) on a canvas.
 TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
     Pixels picture = Filled(64, 48, 0);
     for (int y = 0; y < 48; ++y)
@@ -181,6 +185,9 @@ TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
                                        static_cast<uint32_t>((x * y) & 0xFF);
         }
     Make(1, picture);
+    Make(4, picture);
+    platform::PrepareSpriteSize(4, 64, 48);
+    platform::ZoomSprite(4, 64, 48);
     Pixels backdrop = Filled(kWidth, kHeight, 0);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -200,6 +207,12 @@ TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
         platform::DisplayTransparentSprite(1, p.x, p.y, p.intensity);
         const Pixels direct = Grab();
         platform::FlipBuffers();
+        if (p.intensity == 255) {
+            platform::DisplaySprite(2, 0, 0);
+            platform::DisplayTransparentSprite(4, p.x, p.y);
+            EXPECT_EQ(Grab().argb, direct.argb) << "runs at " << p.x << "," << p.y;
+            platform::FlipBuffers();
+        }
         ASSERT_TRUE(platform::BeginCanvas(3));
         platform::DisplaySprite(2, 0, 0);
         platform::DisplayTransparentSprite(1, p.x, p.y, p.intensity);
@@ -215,6 +228,15 @@ TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
             }
         EXPECT_EQ(differing, 0) << p.x << "," << p.y << " at " << p.intensity;
         EXPECT_GT(drawn, 100) << "hardly drawn at " << p.x << "," << p.y;  // it shows
+        if (p.intensity == 255) {
+            ASSERT_TRUE(platform::BeginCanvas(3));
+            platform::DisplaySprite(2, 0, 0);
+            platform::DisplayTransparentSprite(4, p.x, p.y);
+            platform::EndCanvas();
+            platform::DisplaySprite(3, 0, 0);
+            EXPECT_EQ(Grab().argb, rendered.argb) << "from runs on a canvas";
+            platform::FlipBuffers();
+        }
     }
 }
 
@@ -679,6 +701,65 @@ TEST_F(Screen, APictureShedOnceShownComesBackTheSameWhenDrawnAgain) {
         platform::FlipBuffers();
     }
     EXPECT_EQ(platform::testing::ShedPicturesRemade(), tried + 1);
+}
+
+// A picture made later (the board's background, after the title intro) holds only its PNG
+// until then, and is then the very picture its image resized to that size makes: made when
+// first drawn, or at the flip after its decoding on another thread; opaque (resized
+// straight into its texture) or not.
+TEST_F(Screen, APictureMadeLaterIsTheOneItsImageMakes) {
+    for (const uint32_t alpha : {0xFFu, 0x80u}) {
+        SCOPED_TRACE(alpha);
+        Pixels varied = Filled(400, 300, 0);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                varied.argb[y * 400 + x] =
+                    alpha << 24 | (x * 5 % 256) << 16 | (y * 3 % 256) << 8 | ((x ^ y) & 0xFF);
+        const std::string png = MakePng(varied);
+        const platform::ImageId image = platform::DecodePngImage(png.data(), png.size());
+        ASSERT_TRUE(platform::ResizeImage(image, kWidth, kHeight));
+        ASSERT_EQ(platform::CreateSpriteFromImage(1, image), 1);
+        platform::PrepareSprite(1);
+        platform::ReleaseSpritePixels(1);
+        Make(3, Filled(kWidth, kHeight, kRed));
+        auto drawn = [&](platform::SpriteId id) {
+            platform::DisplaySprite(3, 0, 0);
+            platform::DisplaySprite(id, 0, 0);
+            const Pixels frame = Grab();
+            platform::FlipBuffers();
+            return frame.argb;
+        };
+        const auto expected = drawn(1);
+
+        // Made when first drawn.
+        ASSERT_EQ(platform::CreateSpriteMadeLater(2, png, kWidth, kHeight), 2);
+        EXPECT_EQ(platform::SpriteWidth(2), kWidth);
+        EXPECT_EQ(platform::SpriteHeight(2), kHeight);
+        EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(2));
+        platform::FlipBuffers();
+        EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(2));
+        EXPECT_EQ(drawn(2), expected);
+
+        // Made at a flip once decoded ahead, and kept from then on.
+        ASSERT_EQ(platform::CreateSpriteMadeLater(4, png, kWidth, kHeight), 4);
+        platform::MakeSpriteSoon(4);
+        for (int i = 0; i < 500 && !platform::testing::SpriteHoldsDrawnPicture(4); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            platform::FlipBuffers();
+        }
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(4));
+        EXPECT_EQ(drawn(4), expected);
+        platform::FlipBuffers();
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(4));
+        EXPECT_EQ(drawn(4), expected);
+
+        // Freed while its decoding is under way: nothing is left to make.
+        ASSERT_EQ(platform::CreateSpriteMadeLater(5, png, kWidth, kHeight), 5);
+        platform::MakeSpriteSoon(5);
+        platform::FreeSprite(5);
+        platform::FlipBuffers();
+        EXPECT_FALSE(platform::SpriteExists(5));
+    }
 }
 
 // A template kept packed gives the very copies an unpacked one gives, and keeps only its PNG:
