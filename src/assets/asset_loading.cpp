@@ -524,6 +524,7 @@ bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
     DataPackClose(loading.pack);
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
     platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
+    platform::KeepSpriteAsRuns(kSpriteDimOverlay);
     return true;
 }
 

@@ -571,6 +571,41 @@ void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count) {
     }
 }
 
+void BlendSameLikeRenderer(uint32_t source, uint32_t* target, int count) {
+    const uint32_t a = source >> 24;
+    if (a == 0 || count <= 0) return;
+    if (a == 0xFF) {
+        std::fill(target, target + count, source);
+        return;
+    }
+    // The source's share of every pixel is the same: only the target's is worked out.
+    uint32_t share = 0;
+    for (int shift = 0; shift <= 24; shift += 8)
+        share |= (((source >> shift) & 0xFF) * (shift == 24 ? 255 : a) >> 8) << shift;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shares = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(share)), zero);
+    const __m128i under = _mm_set1_epi16(static_cast<short>(255 - a));
+    for (; i + 4 <= count; i += 4) {
+        __m128i* to = reinterpret_cast<__m128i*>(target + i);
+        const __m128i d = _mm_loadu_si128(to);
+        const __m128i low = _mm_add_epi16(
+            shares, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), under), 8));
+        const __m128i high = _mm_add_epi16(
+            shares, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), under), 8));
+        _mm_storeu_si128(to, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t d = target[i];
+        uint32_t out = share;
+        for (int shift = 0; shift <= 24; shift += 8)
+            out += (((d >> shift) & 0xFF) * (255 - a) >> 8) << shift;
+        target[i] = out;
+    }
+}
+
 namespace {
 
 bool Clear(uint32_t pixel) {
@@ -609,27 +644,116 @@ void ForEachRun(const uint32_t* row, int width, Run run) {
 
 }  // namespace
 
-RunPicture MakeRuns(const Picture& picture) {
-    RunPicture runs;
-    runs.width = picture.width;
-    runs.height = picture.height;
-    size_t words = 0;
-    for (int y = 0; y < picture.height; ++y)
-        ForEachRun(picture.Row(y), picture.width,
-                   [&](int, int, int count) { words += 1 + static_cast<size_t>(count); });
+namespace {
+
+// Calls piece(start, count, repeated) for the pieces of a run of `count` pixels from
+// `start`: a stretch of at least kRepeatAtLeast equal pixels is one repeated piece (the
+// smooth veil over the board is mostly such stretches), the rest literal pieces.
+constexpr int kRepeatAtLeast = 8;
+template <typename Piece>
+void ForEachPiece(const uint32_t* row, int start, int count, Piece piece) {
+    const int end = start + count;
+    int literal = start;
+    int i = start;
+    while (i < end) {
+        int same = i + 1;
+        while (same < end && row[same] == row[i])
+            ++same;
+        if (same - i >= kRepeatAtLeast) {
+            if (literal < i) piece(literal, i - literal, false);
+            piece(i, same - i, true);
+            literal = same;
+        }
+        i = same;
+    }
+    if (literal < end) piece(literal, end - literal, false);
+}
+
+constexpr uint32_t kRepeated = 0x8000;  // in a run's word: one pixel follows, repeated
+
+}  // namespace
+
+namespace {
+
+// Adds the runs of the picture's rows below those `runs` holds.
+void AppendRuns(RunPicture& runs, const Picture& picture) {
+    size_t words = runs.words.size();
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* row = picture.Row(y);
+        ForEachRun(row, picture.width, [&](int, int start, int count) {
+            ForEachPiece(row, start, count, [&](int, int n, bool repeated) {
+                words += 1 + (repeated ? 1 : static_cast<size_t>(n));
+            });
+        });
+    }
+    const size_t first = runs.words.size();
     runs.words.resize(words);
-    runs.rows.reserve(static_cast<size_t>(picture.height) + 1);
-    uint32_t* out = runs.words.data();
+    uint32_t* out = runs.words.data() + first;
+    if (runs.rows.empty()) runs.rows.push_back(0);
+    runs.rows.pop_back();  // the end of the rows so far becomes the first new row's start
     for (int y = 0; y < picture.height; ++y) {
         runs.rows.push_back(static_cast<uint32_t>(out - runs.words.data()));
         const uint32_t* row = picture.Row(y);
         ForEachRun(row, picture.width, [&](int skip, int start, int count) {
-            *out++ = static_cast<uint32_t>(skip) << 16 | static_cast<uint32_t>(count);
-            std::memcpy(out, row + start, static_cast<size_t>(count) * 4);
-            out += count;
+            ForEachPiece(row, start, count, [&](int from, int n, bool repeated) {
+                *out++ = static_cast<uint32_t>(skip) << 16 | (repeated ? kRepeated : 0) |
+                         static_cast<uint32_t>(n);
+                skip = 0;
+                const int stored = repeated ? 1 : n;
+                std::memcpy(out, row + from, static_cast<size_t>(stored) * 4);
+                out += stored;
+            });
         });
     }
     runs.rows.push_back(static_cast<uint32_t>(out - runs.words.data()));
+}
+
+}  // namespace
+
+RunPicture MakeRuns(const Picture& picture) {
+    RunPicture runs;
+    runs.width = picture.width;
+    runs.height = picture.height;
+    runs.rows.reserve(static_cast<size_t>(picture.height) + 1);
+    AppendRuns(runs, picture);
+    return runs;
+}
+
+struct Resizer::Filters {
+    Filter across, down;
+};
+
+Resizer::Resizer(int sourceWidth, int sourceHeight, int width, int height, bool smooth)
+    : filters(std::make_unique<Filters>(Filters{MakeFilter(sourceWidth, width, smooth),
+                                                MakeFilter(sourceHeight, height, smooth)})) {}
+Resizer::~Resizer() = default;
+Resizer::Resizer(Resizer&&) noexcept = default;
+Resizer& Resizer::operator=(Resizer&&) noexcept = default;
+
+void Resizer::Rows(const Picture& source, int first, int end, const PixelRows& result) const {
+    ResampleRows(source, filters->across, filters->down, first, end, result);
+}
+
+RunPicture ResampledRuns(const Picture& source, int width, int height, bool smooth) {
+    if (width == source.width && height == source.height) return MakeRuns(source);
+    RunPicture runs;
+    runs.width = width;
+    runs.height = height;
+    if (source.Empty() || width <= 0 || height <= 0) return runs;
+    runs.rows.reserve(static_cast<size_t>(height) + 1);
+    const Resizer resizer(source.width, source.height, width, height, smooth);
+    constexpr int kBandRows = 32;
+    Picture band;
+    band.width = width;
+    band.pixels.resize(static_cast<size_t>(width) * std::min(kBandRows, height));
+    for (int first = 0; first < height; first += kBandRows) {
+        band.height = std::min(kBandRows, height - first);
+        resizer.Rows(
+            source, first, first + band.height,
+            PixelRows{band.pixels.data(), width, band.height, static_cast<size_t>(width), first});
+        AppendRuns(runs, band);
+    }
+    runs.words.shrink_to_fit();
     return runs;
 }
 
@@ -643,11 +767,16 @@ Picture ExpandRuns(const RunPicture& runs) {
         const uint32_t* end = runs.words.data() + runs.rows[y + 1];
         uint32_t* to = picture.Row(y);
         while (word < end) {
-            const uint32_t skip = *word >> 16, count = *word & 0xFFFF;
+            const uint32_t skip = *word >> 16, count = *word & 0x7FFF;
             to += skip;
-            std::memcpy(to, word + 1, count * 4);
+            if (*word & kRepeated) {
+                std::fill(to, to + count, word[1]);
+                word += 2;
+            } else {
+                std::memcpy(to, word + 1, count * 4);
+                word += 1 + count;
+            }
             to += count;
-            word += 1 + count;
         }
     }
     return picture;
@@ -660,12 +789,16 @@ void BlendRunsRow(const RunPicture& runs, int y, int first, int count, uint32_t*
     int at = 0;
     while (word < end && at < last) {
         at += static_cast<int>(*word >> 16);
-        const int n = static_cast<int>(*word & 0xFFFF);
+        const int n = static_cast<int>(*word & 0x7FFF);
+        const bool repeated = (*word & kRepeated) != 0;
         const int from = std::max(at, first), to = std::min(at + n, last);
-        if (from < to)
+        if (from < to && repeated) {
+            BlendSameLikeRenderer(word[1], target + (from - first), to - from);
+        } else if (from < to) {
             BlendLikeRenderer(word + 1 + (from - at), target + (from - first), to - from);
+        }
         at += n;
-        word += 1 + n;
+        word += 1 + (repeated ? 1 : n);
     }
 }
 

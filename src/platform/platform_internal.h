@@ -106,7 +106,8 @@ struct PixelRows {
     uint32_t* pixels;
     int width, height;
     size_t pitch;
-    uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * pitch; }
+    int top = 0;  // the row `pixels` holds: a band of a taller picture starts lower
+    uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y - top) * pitch; }
 };
 // The same resize written straight into those rows (width x height), which must not be
 // the source's: a picture made at once where it is kept, with no copy of it in between.
@@ -123,10 +124,14 @@ void BlendAtIntensity(const uint32_t* source, uint32_t* target, int count, int i
 // with an alpha of its own (products shifted down 8 bits; the top byte too), where runs
 // of transparent or opaque pixels, most of a logo or a panel, cost almost nothing.
 void BlendLikeRenderer(const uint32_t* source, uint32_t* target, int count);
+// The same for `count` copies of one pixel, at a fraction of its cost.
+void BlendSameLikeRenderer(uint32_t source, uint32_t* target, int count);
 // A picture with much of it transparent, kept as runs: nothing of its transparent
 // stretches but a word per run. Each row is a list of runs, each a word (transparent
 // pixels skipped << 16 | pixels that follow) and then those pixels; a transparent gap of
-// a pixel or two stays inside a run, where blending leaves the target as it was.
+// a pixel or two stays inside a run, where blending leaves the target as it was. Where
+// the word has 0x8000 set, a single pixel follows and stands for all of them: a smooth
+// picture (the veil over the board) is mostly such stretches of one pixel.
 struct RunPicture {
     int width = 0;
     int height = 0;
@@ -134,6 +139,26 @@ struct RunPicture {
     std::vector<uint32_t> rows;  // each row's first word, and one past the last row's end
 };
 RunPicture MakeRuns(const Picture& picture);
+// A resize from a picture of sourceWidth x sourceHeight to width x height made a band of
+// rows at a time, over several calls if need be: each output row depends on its own source
+// rows only, so the bands give the very pixels of the resize made in one go.
+class Resizer {
+  public:
+    Resizer(int sourceWidth, int sourceHeight, int width, int height, bool smooth);
+    ~Resizer();
+    Resizer(Resizer&&) noexcept;
+    Resizer& operator=(Resizer&&) noexcept;
+    // Output rows [first, end) of `source` resized, into `result` (whose `top` may be
+    // `first`, for a band held alone).
+    void Rows(const Picture& source, int first, int end, const PixelRows& result) const;
+
+  private:
+    struct Filters;
+    std::unique_ptr<Filters> filters;
+};
+// The runs of `source` resized to width x height, made a band of rows at a time: the
+// resized picture never exists whole (32 MB at 3840 x 2160).
+RunPicture ResampledRuns(const Picture& source, int width, int height, bool smooth);
 Picture ExpandRuns(const RunPicture& runs);
 // Blends pixels `first` to `first + count - 1` of row `y` onto `target` (which receives
 // pixel `first` at its start) at full intensity, exactly as BlendLikeRenderer blends the

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,13 @@ struct Sprite {
     // as `decoding` (its PNG decoded on another thread) is done; then kept.
     bool madeLater = false;
     std::future<Picture> decoding;
+    // Once decoded, an opaque one is resized into `making` a band of rows at each flip, so
+    // that no frame carries the whole of it (about 40 ms at 3840 x 2160); it becomes the
+    // texture when its last row is made.
+    SDL_Texture* making = nullptr;
+    Picture madeFrom;
+    std::optional<internal::Resizer> resizer;
+    int madeRows = 0;
     // A packed sprite's next copy, decoded before it was asked for: the pixels its creation
     // decoded anyway, or a decoding on another thread. Empty pixels when it failed.
     std::future<Picture> nextCopy;
@@ -54,6 +62,7 @@ struct Sprite {
     // made from them where they cannot be blended straight onto the window).
     std::shared_ptr<const internal::RunPicture> runs;
     bool runsSmooth = true;
+    bool keptAsRuns = false;  // made into runs, not a texture, where the window takes blends
     // Textures made ahead for sizes the sprite will be zoomed to, each taken when it is:
     // a texture, or for a picture with transparent parts, where the window takes blends
     // straight onto it, its runs (less than half the memory for a logo).
@@ -74,6 +83,8 @@ struct Sprite {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
         runs.reset();
+        if (making) SDL_DestroyTexture(making);
+        making = nullptr;
     }
     void DropAhead() {
         for (const Ahead& a : ahead)
@@ -178,57 +189,92 @@ void MakeFromDecoded(Sprite& sprite, Picture picture) {
     sprite.textureSmooth = screen.smooth;
 }
 
-// An opaque decoded PNG resized straight into an opaque texture of the sprite's size: the
-// same pixels as MakeFromDecoded, without a second screen-size copy of them on the way
-// (32 MB at 3840 x 2160). False where the result is not opaque or the screen cannot.
-bool MakeOpaqueTexture(Sprite& sprite, const Picture& decoded) {
+// An opaque decoded PNG is resized straight into an opaque texture of the sprite's size,
+// a band of rows at a time (MakeRows): the same pixels as MakeFromDecoded, without a second
+// screen-size copy of them on the way (32 MB at 3840 x 2160). False, keeping `decoded`,
+// where it is not opaque or the screen cannot.
+bool StartMakingInBands(Sprite& sprite, Picture& decoded) {
     if (!screen.software || !internal::IsOpaque(decoded)) return false;
     const int width = sprite.picture.width, height = sprite.picture.height;
-    SDL_Texture* texture = SDL_CreateTexture(screen.renderer, screen.opaqueFormat,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    sprite.making = SDL_CreateTexture(screen.renderer, screen.opaqueFormat,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!sprite.making) return false;
+    sprite.resizer.emplace(decoded.width, decoded.height, width, height, true);
+    sprite.madeFrom = std::move(decoded);
+    sprite.madeRows = 0;
+    return true;
+}
+
+// Done with making: the sprite is kept as any other from now on.
+void MadeLater(Sprite& sprite) {
+    sprite.madeFrom = Picture{};
+    sprite.resizer.reset();
+    decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+    decltype(sprite.shedFrom)().swap(sprite.shedFrom);
+    sprite.madeLater = false;
+}
+
+// Makes up to `rows` more rows; true once the sprite is made (or could not be).
+bool MakeRows(Sprite& sprite, int rows) {
+    const int width = sprite.picture.width, height = sprite.picture.height;
+    const int end = std::min(height, sprite.madeRows + std::max(rows, 1));
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        if (texture) SDL_DestroyTexture(texture);
-        return false;
+    bool opaque = false;
+    if (SDL_LockTexture(sprite.making, nullptr, &pixels, &pitch) == 0) {
+        const internal::PixelRows texture{static_cast<uint32_t*>(pixels), width, height,
+                                          static_cast<size_t>(pitch) / 4};
+        sprite.resizer->Rows(sprite.madeFrom, sprite.madeRows, end, texture);
+        opaque = true;
+        for (int y = sprite.madeRows; y < end && opaque; ++y)
+            opaque = std::all_of(texture.Row(y), texture.Row(y) + width,
+                                 [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+        SDL_UnlockTexture(sprite.making);
     }
-    const internal::PixelRows rows{static_cast<uint32_t*>(pixels), width, height,
-                                   static_cast<size_t>(pitch) / 4};
-    internal::ResampleInto(decoded, rows, true);
-    bool opaque = true;
-    for (int y = 0; y < height && opaque; ++y)
-        opaque = std::all_of(rows.Row(y), rows.Row(y) + width,
-                             [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
-    SDL_UnlockTexture(texture);
+    sprite.madeRows = end;
     if (!opaque) {
-        SDL_DestroyTexture(texture);
+        // Blended at its edges after all: made whole, as a picture with transparent parts.
+        SDL_DestroyTexture(sprite.making);
+        sprite.making = nullptr;
+        try {
+            MakeFromDecoded(sprite, std::move(sprite.madeFrom));
+        } catch (const std::bad_alloc&) {
+            // Shows nothing, like a texture the screen could not make.
+        }
+    } else if (end < height) {
         return false;
+    } else {
+        sprite.texture = sprite.making;
+        sprite.making = nullptr;
+        sprite.opaque = true;
+        sprite.core = SDL_Rect{};
+        sprite.textureSmooth = screen.smooth;
     }
-    sprite.texture = texture;
-    sprite.opaque = true;
-    sprite.core = SDL_Rect{};
-    sprite.textureSmooth = screen.smooth;
+    MadeLater(sprite);
     return true;
 }
 
 // A shed picture drawn again, or one made later: decoded and resized to its size as its
-// creation did (or would have), so its pixels are the very same. A shed one is let go again
-// once shown; one made later is kept.
-void RemakeShed(Sprite& sprite) {
+// creation did (or would have), so its pixels are the very same; `picture` is its PNG
+// decoded already, if it is. A shed one is let go again once shown; one made later is kept.
+void RemakeShed(Sprite& sprite, Picture picture = {}) {
     const bool later = sprite.madeLater;
+    if (sprite.making) {
+        MakeRows(sprite, sprite.picture.height);  // drawn before its last band was made
+        return;
+    }
     if (!later) ++shedRemade;
     try {
-        Picture picture;
-        bool decoded = false;
-        if (sprite.decoding.valid()) {
-            picture = sprite.decoding.get();
-            decoded = !picture.Empty();
-        }
+        if (picture.Empty() && sprite.decoding.valid()) picture = sprite.decoding.get();
+        bool decoded = !picture.Empty();
         // Not decoded ahead, or that failed (out of memory there): decoded here.
         if (!decoded)
             decoded = internal::DecodePng(sprite.shedFrom.data(), sprite.shedFrom.size(), picture);
-        if (decoded && !(later && MakeOpaqueTexture(sprite, picture)))
-            MakeFromDecoded(sprite, std::move(picture));
+        if (decoded && later && StartMakingInBands(sprite, picture)) {
+            MakeRows(sprite, sprite.picture.height);
+            return;
+        }
+        if (decoded) MakeFromDecoded(sprite, std::move(picture));
     } catch (const std::bad_alloc&) {
         // Drawn while memory ran out: shows nothing, like a texture the screen could not make.
     }
@@ -255,6 +301,8 @@ void TakeAhead(Sprite& sprite) {
     }
 }
 
+SDL_Surface* WindowTakingBlends();
+
 // The runs the sprite is drawn from at its size now, if it is drawn from runs.
 const internal::RunPicture* RunsFor(Sprite& sprite) {
     if (!sprite.PixelsHeld() || !screen.renderer) return nullptr;
@@ -262,6 +310,14 @@ const internal::RunPicture* RunsFor(Sprite& sprite) {
     if (!sprite.runs || sprite.runsSmooth != screen.smooth) {
         sprite.DropTexture();
         TakeAhead(sprite);
+        if (!sprite.runs && !sprite.texture && sprite.keptAsRuns && WindowTakingBlends() &&
+            SizeAllowed(sprite.Width(), sprite.Height())) {
+            sprite.runs = std::make_shared<const internal::RunPicture>(internal::ResampledRuns(
+                sprite.picture, sprite.Width(), sprite.Height(), screen.smooth));
+            sprite.runsSmooth = screen.smooth;
+            sprite.opaque = false;
+            sprite.core = SDL_Rect{};
+        }
     }
     return sprite.runs.get();
 }
@@ -530,12 +586,28 @@ void MakeSpritesDecoded() {
     if (decodingsUnderWay == 0 || !screen.renderer) return;
     int underWay = 0;
     for (auto& [id, sprite] : sprites) {
-        if (!sprite.madeLater || !sprite.decoding.valid()) continue;
-        if (sprite.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            RemakeShed(sprite);
-        } else {
-            ++underWay;
+        if (!sprite.madeLater) continue;
+        if (sprite.making) {
+            // A sixteenth of the picture at each flip.
+            if (!MakeRows(sprite, (sprite.picture.height + 15) / 16)) ++underWay;
+            continue;
         }
+        if (!sprite.decoding.valid()) continue;
+        if (sprite.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++underWay;
+            continue;
+        }
+        Picture picture = sprite.decoding.get();
+        try {
+            if (!picture.Empty() && StartMakingInBands(sprite, picture)) {
+                ++underWay;
+                continue;
+            }
+        } catch (const std::bad_alloc&) {
+            // Made whole below, or when first drawn.
+        }
+        // Not opaque, or no streaming texture: made whole now.
+        RemakeShed(sprite, std::move(picture));
     }
     decodingsUnderWay = underWay;
 }
@@ -796,6 +868,10 @@ void MakeSpriteSoon(SpriteId id) {
     } catch (const std::system_error&) {
         // No thread to be had: made when first drawn.
     }
+}
+
+void KeepSpriteAsRuns(SpriteId id) {
+    if (Sprite* sprite = Find(id)) sprite->keptAsRuns = true;
 }
 
 void ShedSpriteOnceShown(SpriteId id, std::string png) {

@@ -16,6 +16,7 @@
 #include "base/paths.h"
 #include "game/board.h"
 #include "game/turns.h"
+#include "panels/panel_toolkit.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
 #include "settings/languages.h"
@@ -58,6 +59,18 @@ void TimedPass(Figure& figure) {
 void TimedPasses(Figure& figure, int count) {
     for (int i = 0; i < count; ++i)
         TimedPass(figure);
+}
+
+// The most resident memory the process has held so far, in MB.
+long PeakMegabytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes / 1024;
 }
 
 void Passes(int count) {
@@ -195,6 +208,19 @@ int main(int argc, char** argv) {
         }
     }
     Print("wrong pair shown", wrong);
+
+    // The in-game menu slides in over the dimmed board (the first time, the veil over the
+    // board is made), then rests; it is put away again.
+    FollowAction(Action::OpenGameMenu);
+    Figure gameMenu, gameMenuRest;
+    TimedPasses(gameMenu, kSlideFrames + 1);
+    TimedPasses(gameMenuRest, 300);
+    Print("in-game menu coming, dimmed board", gameMenu);
+    Print("in-game menu at rest", gameMenuRest);
+    FollowAction(Action::ResumeGame);
+    Passes(kSlideFrames);
+    std::printf("MEMORY\tpeak resident memory, start-up to play and the in-game menu\t%ld\n",
+                PeakMegabytes());
 
     // A language change rebuilds every panel while the settings panel slides out.
     std::vector<double> rebuilds;

@@ -25,13 +25,17 @@ for size in "${sizes[@]}"; do
         [ -n "$after" ] || after=$before
         renderer=$(printf '%s\n' "$figures" | awk -F'\t' '$1 == "RENDERER" { print $2 }')
         echo "== frames at $size, game renderer: $renderer (CPU per frame, process)"
-        printf '%s\n' "$figures" | awk -F'\t' -v before="$before" -v after="$after" '
+        # Peak memory: at most 120 MB up to 1920 x 1080, 250 MB above.
+        pixels=$(( ${size%x*} * ${size#*x} ))
+        memory_target=$([ "$pixels" -le $((1920 * 1080)) ] && echo 120 || echo 250)
+        printf '%s\n' "$figures" | awk -F'\t' -v before="$before" -v after="$after" \
+            -v memory_target="$memory_target" '
             BEGIN {
                 floor = (before + after) / 2
                 printf "  %-26s %7.0f us   (before %.0f, after %.0f)\n", "floor, bare SDL", floor, before, after
             }
             $1 == "FIGURE" {
-                still = $2 ~ /^(studio logo|title intro, still|main menu at rest|play at rest)/
+                still = $2 ~ /^(studio logo|title intro, still|main menu at rest|play at rest|in-game menu at rest)/
                 target = still ? 0.25 : 2
                 printf "  %-28s %7.0f us  %5.2fx floor  target <= %4.2fx %-6s  median %6.0f, worst %6.0f, main thread %6.0f, wall %6.0f, %d frames", \
                     $2, $4, $4 / floor, target, ($4 / floor <= target ? "met" : "MISSED"), $7, $8, $5, $6, $3
@@ -43,6 +47,10 @@ for size in "${sizes[@]}"; do
                 if ($6 > 0) printf "; target %d ms", $6
                 printf ")\n"
             }
-            $1 == "COUNT" { printf "  %-40s %7d\n", $2, $3 }'
+            $1 == "COUNT" { printf "  %-40s %7d\n", $2, $3 }
+            $1 == "MEMORY" {
+                printf "  %-40s %7d MB  target <= %d MB %s\n", $2, $3, memory_target, \
+                    ($3 <= memory_target ? "met" : "MISSED")
+            }'
     )
 done

@@ -240,6 +240,78 @@ TEST_F(Screen, APictureAtAnyIntensityLooksAsTheRendererDrawsIt) {
     }
 }
 
+// A large smooth veil kept as runs (stretches of equal pixels held once) blends exactly as
+// the renderer blends its texture, wherever it lies, and holds a small part of a texture's
+// memory; drawn on a canvas it is a texture as any other.
+TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
+    // Slow gradients, a clear corner, an opaque block and an even band at the bottom, zoomed
+    // up eightfold: stretches of equal pixels, from a few to the whole width.
+    Pixels veil = Filled(20, 15, 0);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint32_t pixel = (0x80u + static_cast<uint32_t>(x / 3)) << 24 |
+                             static_cast<uint32_t>(0x2A - y / 5) << 16 | 0x0F1Cu;
+            if (x < 3 && y < 3) pixel = 0;
+            if (x >= 8 && x < 12 && y >= 5 && y < 8) pixel = 0xFF402030u;
+            if (y >= 12) pixel = 0x90402030u;
+            veil.argb[y * 20 + x] = pixel;
+        }
+    Make(1, veil);
+    platform::ZoomSprite(1, kWidth, kHeight);
+    platform::KeepSpriteAsRuns(1);
+    Make(4, veil);
+    platform::ZoomSprite(4, kWidth, kHeight);
+    Pixels backdrop = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            backdrop.argb[y * kWidth + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 1597) << 4 | static_cast<uint32_t>(y * 3);
+    Make(2, backdrop);
+    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
+
+    platform::DisplaySprite(2, 0, 0);  // the backdrop's texture made before the count
+    const int64_t before = Allocated();
+    platform::DisplayTransparentSprite(1, 0, 0);
+    const int64_t held = Allocated() - before;
+    platform::FlipBuffers();
+    EXPECT_LT(held, int64_t{kWidth} * kHeight * 4 / 4) << "held as runs";
+    EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1));
+
+    struct Place {
+        int x, y;
+    };
+    for (const Place p : {Place{0, 0}, Place{-37, 11}, Place{kWidth - 50, kHeight - 30}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        platform::DisplaySprite(2, 0, 0);
+        platform::DisplayTransparentSprite(1, p.x, p.y);
+        const Pixels fromRuns = Grab();
+        platform::FlipBuffers();
+        ASSERT_TRUE(platform::BeginCanvas(3));
+        platform::DisplaySprite(2, 0, 0);
+        platform::DisplayTransparentSprite(4, p.x, p.y);
+        platform::EndCanvas();
+        platform::DisplaySprite(3, 0, 0);
+        const Pixels rendered = Grab();
+        platform::FlipBuffers();
+        EXPECT_EQ(fromRuns.argb, rendered.argb);
+        EXPECT_NE(fromRuns.argb, backdrop.argb);
+    }
+
+    // On a canvas, the renderer draws it from a texture of the same pixels.
+    ASSERT_TRUE(platform::BeginCanvas(3));
+    platform::DisplaySprite(2, 0, 0);
+    platform::DisplayTransparentSprite(1, 0, 0);
+    platform::EndCanvas();
+    EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(1));
+    platform::DisplaySprite(3, 0, 0);
+    const Pixels onCanvas = Grab();
+    platform::FlipBuffers();
+    platform::DisplaySprite(2, 0, 0);
+    platform::DisplayTransparentSprite(4, 0, 0);
+    EXPECT_EQ(Grab().argb, onCanvas.argb);
+    platform::FlipBuffers();
+}
+
 // Each frame starts black: nothing of the frame before shows where the new one draws nothing.
 TEST_F(Screen, EveryFrameStartsBlack) {
     Background(kRed);
@@ -705,8 +777,8 @@ TEST_F(Screen, APictureShedOnceShownComesBackTheSameWhenDrawnAgain) {
 
 // A picture made later (the board's background, after the title intro) holds only its PNG
 // until then, and is then the very picture its image resized to that size makes: made when
-// first drawn, or at the flip after its decoding on another thread; opaque (resized
-// straight into its texture) or not.
+// first drawn, or over the flips after its decoding on another thread; opaque (resized
+// straight into its texture, a band of rows at each flip) or not.
 TEST_F(Screen, APictureMadeLaterIsTheOneItsImageMakes) {
     for (const uint32_t alpha : {0xFFu, 0x80u}) {
         SCOPED_TRACE(alpha);
@@ -752,6 +824,17 @@ TEST_F(Screen, APictureMadeLaterIsTheOneItsImageMakes) {
         platform::FlipBuffers();
         EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(4));
         EXPECT_EQ(drawn(4), expected);
+
+        // Drawn while an opaque one is still being made a band of rows at each flip: the
+        // rest is made at once, the same picture.
+        ASSERT_EQ(platform::CreateSpriteMadeLater(6, png, kWidth, kHeight), 6);
+        platform::MakeSpriteSoon(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // decoded by then
+        for (int i = 0; i < 3; ++i)
+            platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::SpriteHoldsDrawnPicture(6), alpha != 0xFF);
+        EXPECT_EQ(drawn(6), expected);
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(6));
 
         // Freed while its decoding is under way: nothing is left to make.
         ASSERT_EQ(platform::CreateSpriteMadeLater(5, png, kWidth, kHeight), 5);
