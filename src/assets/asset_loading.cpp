@@ -525,6 +525,7 @@ bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
     platform::CopySprite(kSpriteShadow, kSpriteDimOverlay);
     platform::ZoomSprite(kSpriteDimOverlay, shape.width, shape.height);
     platform::KeepSpriteAsRuns(kSpriteDimOverlay);
+    platform::PrepareSprite(kSpriteDimOverlay);
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/platform_internal.h"
 
@@ -20,6 +21,7 @@ namespace platform {
 namespace {
 bool clearPending = false;  // the back buffer still holds the last frame shown
 int presentedFrames = 0;
+int partlyPresentedFrames = 0;
 }  // namespace
 
 namespace internal {
@@ -299,6 +301,7 @@ void PresentFrame() {
     if (!screen.renderer) return;
     // A frame that repeats the last one leaves the back buffer untouched, as an idle one.
     internal::FrameRepeatsShown(clearPending && ScreenKeepsFrame());
+    const bool changedPartOnly = std::exchange(screen.changedPartOnly, false);
     if (!screen.drawnOn) {
         // Nothing drawn since the screen opened: the window shows nothing of it until the
         // game's first frame, rather than the black of a fresh back buffer.
@@ -316,7 +319,15 @@ void PresentFrame() {
         WaitForNextFrame(false);
         return;
     }
-    SDL_RenderPresent(screen.renderer);
+    if (changedPartOnly) {
+        // The window surface holds the whole frame; only its changed part goes out.
+        ++partlyPresentedFrames;
+        SDL_RenderFlush(screen.renderer);
+        if (!SDL_RectEmpty(&screen.changedPart))
+            SDL_UpdateWindowSurfaceRects(screen.window, &screen.changedPart, 1);
+    } else {
+        SDL_RenderPresent(screen.renderer);
+    }
     ++presentedFrames;
     if (ScreenKeepsFrame()) internal::ShedShownSprites();
     screen.exposed = false;
@@ -386,6 +397,10 @@ std::string RendererName() {
 namespace testing {
 int PresentedFrames() {
     return presentedFrames;
+}
+
+int PartlyPresentedFrames() {
+    return partlyPresentedFrames;
 }
 }  // namespace testing
 

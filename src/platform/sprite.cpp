@@ -119,6 +119,10 @@ struct FrameDraws {
     bool shownKnown = false;  // `shown` made the picture on screen, from black
     bool repeating = true;    // every draw so far repeats `shown`; none made yet
     bool whole = true;        // the frame is drawn from black, not on the last frame
+    // It stopped repeating `shown` at draw `changedFrom`, and all its draws are put off to
+    // the flip, where only the part of the screen the changed ones cover is drawn again.
+    bool changing = false;
+    size_t changedFrom = 0;
 };
 FrameDraws frame;
 int sparedFrames = 0;
@@ -358,6 +362,10 @@ SDL_Texture* TextureFor(Sprite& sprite) {
 // through every pixel, the transparent and opaque ones too; where it draws straight onto
 // the window's pixels, the same arithmetic is done here on them instead.
 // The window's pixels where blends can be made straight onto them; null elsewhere.
+// Where draws onto the window go: all of it, or the changed part of a frame.
+SDL_Rect windowClip{0, 0, 0, 0};
+bool clipping = false;
+
 SDL_Surface* WindowTakingBlends() {
     if (drawingOnCanvas || !screen.software || !screen.window ||
         screen.outputWidth != screen.width || screen.outputHeight != screen.height)
@@ -371,7 +379,7 @@ bool BlendOntoScreen(const Sprite& sprite, SDL_Texture* texture, int x, int y, i
     SDL_Surface* target = sprite.opaque ? nullptr : WindowTakingBlends();
     if (!target) return false;
     const SDL_Rect whole{x, y, sprite.Width(), sprite.Height()};
-    const SDL_Rect window{0, 0, target->w, target->h};
+    const SDL_Rect window = clipping ? windowClip : SDL_Rect{0, 0, target->w, target->h};
     SDL_Rect area;
     if (!SDL_IntersectRect(&whole, &window, &area)) return true;  // nothing on screen
     void* pixels = nullptr;
@@ -402,7 +410,7 @@ bool BlendRunsOntoScreen(const internal::RunPicture& runs, int x, int y) {
     SDL_Surface* target = WindowTakingBlends();
     if (!target) return false;
     const SDL_Rect whole{x, y, runs.width, runs.height};
-    const SDL_Rect window{0, 0, target->w, target->h};
+    const SDL_Rect window = clipping ? windowClip : SDL_Rect{0, 0, target->w, target->h};
     SDL_Rect area;
     if (!SDL_IntersectRect(&whole, &window, &area)) return true;  // nothing on screen
     SDL_RenderFlush(screen.renderer);  // what was drawn before lies under it
@@ -490,8 +498,76 @@ void Perform(const ScreenDraw& draw) {
     }
 }
 
-// Draws what was put off: the frame no longer repeats the last one.
-void DrawPutOff() {
+SDL_Rect DrawArea(const ScreenDraw& draw) {
+    return {draw.x, draw.y, draw.width, draw.height};
+}
+
+// At the flip, a frame that changed only in part of a window that kept the frame shown:
+// only that part (where the changed draws were and are now) is drawn again, every draw
+// clipped to it, and only it is presented. False where the whole must be drawn.
+bool DrawChangedPart() {
+    if (!internal::BackBufferHoldsShownFrame() || !WindowTakingBlends()) return false;
+    SDL_Rect changed{};
+    for (size_t i = frame.changedFrom; i < frame.shown.size(); ++i) {
+        const SDL_Rect area = DrawArea(frame.shown[i]);
+        SDL_UnionRect(&changed, &area, &changed);
+    }
+    for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
+        const SDL_Rect area = DrawArea(frame.drawing[i]);
+        SDL_UnionRect(&changed, &area, &changed);
+    }
+    const SDL_Rect whole{0, 0, screen.width, screen.height};
+    if (!SDL_IntersectRect(&changed, &whole, &windowClip)) windowClip = SDL_Rect{};
+    internal::TakeShownFrame();
+    screen.changedPartOnly = true;
+    screen.changedPart = windowClip;
+    if (SDL_RectEmpty(&windowClip)) return true;
+    SDL_RenderSetClipRect(screen.renderer, &windowClip);
+    clipping = true;
+    for (const ScreenDraw& draw : frame.drawing) {
+        const SDL_Rect area = DrawArea(draw);
+        if (SDL_HasIntersection(&area, &windowClip)) Perform(draw);
+    }
+    clipping = false;
+    SDL_RenderSetClipRect(screen.renderer, nullptr);
+    return true;
+}
+
+// Draws what was put off: the frame no longer repeats the last one. `frameDone`: all its
+// draws are known (the flip), so a frame that changed in part may draw only that part.
+void DrawPutOff(bool frameDone = false) {
+    if (frameDone && frame.repeating && !frame.drawing.empty() &&
+        frame.drawing.size() < frame.shown.size() && frame.whole && frame.shownKnown &&
+        WindowTakingBlends()) {
+        // The frame shown but for its last draws: only where they were changes.
+        frame.repeating = false;
+        frame.changing = true;
+        frame.changedFrom = frame.drawing.size();
+    }
+    if (frame.changing) {
+        frame.changing = false;
+        if (frame.changedFrom >= frame.shown.size() && internal::BackBufferHoldsShownFrame()) {
+            // All of the frame on screen, and draws added at its end: only they are made.
+            internal::TakeShownFrame();
+            SDL_Rect added{};
+            for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
+                Perform(frame.drawing[i]);
+                const SDL_Rect area = DrawArea(frame.drawing[i]);
+                SDL_UnionRect(&added, &area, &added);
+            }
+            const SDL_Rect whole{0, 0, screen.width, screen.height};
+            if (frameDone && WindowTakingBlends()) {
+                if (!SDL_IntersectRect(&added, &whole, &screen.changedPart))
+                    screen.changedPart = SDL_Rect{};
+                screen.changedPartOnly = true;
+            }
+            return;
+        }
+        if (frameDone && DrawChangedPart()) return;
+        for (const ScreenDraw& draw : frame.drawing)
+            Perform(draw);
+        return;
+    }
     if (!frame.repeating || frame.drawing.empty()) return;
     frame.repeating = false;
     // All of the frame on screen, put off: the back buffer holds it already. (The last
@@ -513,6 +589,15 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     frame.drawing.push_back(draw);
     const size_t n = frame.drawing.size();
     if (frame.repeating && n <= frame.shown.size() && frame.shown[n - 1] == draw) return;
+    if (frame.changing) return;  // put off to the flip
+    if (frame.repeating && frame.whole && frame.shownKnown && n > 1 &&
+        internal::BackBufferHoldsShownFrame() && WindowTakingBlends()) {
+        // It repeated the frame shown up to here: perhaps only a part of it changes.
+        frame.repeating = false;
+        frame.changing = true;
+        frame.changedFrom = n - 1;
+        return;
+    }
     frame.drawing.pop_back();
     DrawPutOff();
     frame.drawing.push_back(draw);
@@ -561,7 +646,7 @@ bool FrameRepeatsShown(bool screenKeepsFrame) {
     const bool same = frame.repeating && frame.shownKnown && screenKeepsFrame &&
                       (idle || frame.drawing.size() == frame.shown.size());
     if (!same) {
-        DrawPutOff();
+        DrawPutOff(screenKeepsFrame);
         std::swap(frame.shown, frame.drawing);
         frame.shownKnown = frame.whole;
     }
@@ -812,7 +897,14 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
 }
 
 void PrepareSprite(SpriteId id) {
-    if (Sprite* sprite = Find(id)) TextureFor(*sprite);
+    Sprite* sprite = Find(id);
+    if (!sprite) return;
+    // One kept as runs is made ahead only where it will be drawn from them.
+    if (sprite->keptAsRuns) {
+        RunsFor(*sprite);
+    } else {
+        TextureFor(*sprite);
+    }
 }
 
 void PrepareSpriteSize(SpriteId id, int width, int height) {

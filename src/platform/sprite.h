@@ -79,7 +79,8 @@ void ReleaseSpritePixels(SpriteId id);
 // For a large picture drawn only blended at full intensity (the veil over the board): where
 // the window takes blends straight onto it, it is kept at its size as runs of its pixels,
 // a stretch of equal ones as one (a few MB where a texture holds 32 at 3840 x 2160), made
-// when first drawn. Elsewhere, or drawn on a canvas, it is a texture as any other.
+// when first drawn or prepared. Elsewhere, or drawn on a canvas, it is a texture as any
+// other, made when first drawn.
 void KeepSpriteAsRuns(SpriteId id);
 // A picture the game does not show for a while (the board's background, during the title
 // intro): only its PNG is held until it is made at width x height, when first drawn, or as

@@ -43,6 +43,8 @@ int ShedPicturesRemade();
 bool SpriteHoldsDrawnPicture(int sprite);
 // How many new frames the screen has presented since the game started.
 int PresentedFrames();
+// How many of them changed only in part, and were drawn and presented only there.
+int PartlyPresentedFrames();
 // How many times the game has asked the system for its input events.
 int EventFetches();
 // A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -310,6 +311,90 @@ TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
     platform::DisplayTransparentSprite(4, 0, 0);
     EXPECT_EQ(Grab().argb, onCanvas.argb);
     platform::FlipBuffers();
+}
+
+// A frame that repeats the one shown but for some draws is drawn and presented only where
+// those were and are now, every draw clipped there; what the screen shows is the frame
+// drawn whole (on a canvas, by the renderer). A panel moving over a veil, a card fading
+// under a panel, the last draw gone, draws added at the end, a panel partly off screen.
+TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
+    Pixels backdrop = Filled(kWidth, kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            backdrop.argb[y * kWidth + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 1597) << 4 | static_cast<uint32_t>(y * 3);
+    Make(1, backdrop);
+    Pixels veil = Filled(20, 15, 0);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x)
+            veil.argb[y * 20 + x] = (0x80u + static_cast<uint32_t>(x + y)) << 24 | 0x2A0F1Cu;
+    Make(2, veil);
+    platform::ZoomSprite(2, kWidth, kHeight);
+    platform::KeepSpriteAsRuns(2);
+    Pixels panel = Filled(50, 30, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            panel.argb[y * 50 + x] = (x < 4 || y < 4 ? 0x60000000u : 0xFF000000u) |
+                                     static_cast<uint32_t>(x * 5) << 16 | 0x8040u;
+    Make(4, panel);
+    Make(5, Filled(16, 16, 0xC0F0E000u));  // a card, drawn at lowered intensities too
+    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
+
+    struct Drawn {
+        platform::SpriteId id;
+        int x, y, intensity;
+    };
+    using Frame = std::vector<Drawn>;
+    auto draw = [](const Frame& frame) {
+        for (const Drawn& d : frame) {
+            if (d.id == 1) {
+                platform::DisplaySprite(1, d.x, d.y);
+            } else {
+                platform::DisplayTransparentSprite(d.id, d.x, d.y, d.intensity);
+            }
+        }
+    };
+    struct Change {
+        const char* what;
+        Frame before, after;
+    };
+    const Change changes[] = {
+        {"a panel moving over the veil",
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, 20, 30, 255}},
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, 26, 41, 255}}},
+        {"a card fading under a panel",
+         {{1, 0, 0, 255}, {5, 40, 40, 255}, {2, 0, 0, 255}, {4, 30, 30, 255}},
+         {{1, 0, 0, 255}, {5, 40, 40, 128}, {2, 0, 0, 255}, {4, 30, 30, 255}}},
+        {"the last draw gone",
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, 20, 30, 255}, {5, 70, 60, 255}},
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, 20, 30, 255}}},
+        {"draws added at the end",
+         {{1, 0, 0, 255}, {2, 0, 0, 255}},
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, 100, 5, 255}, {5, 90, 20, 200}}},
+        {"a panel partly off the screen",
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, -10, 100, 255}},
+         {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, -4, 95, 255}}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        // The frame before, drawn whole after a frame of nothing but the canvas.
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        draw(change.before);
+        platform::FlipBuffers();
+        const int partly = platform::testing::PartlyPresentedFrames();
+        draw(change.after);
+        platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+        const uint64_t shown = platform::testing::ShownFrameHash();
+
+        ASSERT_TRUE(platform::BeginCanvas(3));
+        draw(change.after);
+        platform::EndCanvas();
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    }
 }
 
 // Each frame starts black: nothing of the frame before shows where the new one draws nothing.
