@@ -439,13 +439,24 @@ bool LoadScreenPictures(PictureLoading& loading, std::string& failed) {
     return true;
 }
 
-// The board's background shows only in play. In its turn it is only decoded (at its own
-// size, on another thread), which tells whether it can be had, and its PNG is kept; the
-// screen-size picture is made after the title intro (MakePicturesForPlay), when the intro's
-// shrinking logo no longer holds its memory.
+// Above 1920 x 1080 the board's background, which shows only in play, is made after the
+// title intro (MakePicturesForPlay), when the intro's shrinking logo no longer holds its
+// memory: at 3840 x 2160 the two would hold 100 MB together. Smaller screens have room,
+// and make it with the rest while the studio logo shows.
+bool PlayPicturesPutOff(const ScreenShape& shape) {
+    return int64_t{shape.width} * shape.height > int64_t{1920} * 1080;
+}
+
+// The board's background. Put off, it is only decoded in its turn (at its own size, on
+// another thread), which tells whether it can be had, and its PNG is kept.
 bool LoadBoardBackground(PictureLoading& loading, std::string& failed) {
     const ScreenShape& shape = loading.shape;
     const PictureFamily& family = shape.family;
+    if (!PlayPicturesPutOff(shape)) {
+        return TakeScreenPicture(loading.background, loading.pack, kSpriteBoardBackground,
+                                 family.background, "background", family.logLine, shape.width,
+                                 failed);
+    }
     LogLine("AspectRatio:", family.logLine);
     ScreenImageAhead made;
     if (loading.background.valid()) made = loading.background.get();
@@ -554,7 +565,9 @@ bool LoadPicturesStep(PictureLoading& loading, std::string& failed) {
         if (!loading.studioLogoLoaded)
             StartScreenImage(StudioLogoMaking, shape.family.studioLogo, "kup",
                              StudioLogoWidth(loading), !loading.studioLogoChecked);
-        StartScreenImage(loading.background, shape.family.background, "background", 0, true);
+        const bool putOff = PlayPicturesPutOff(shape);
+        StartScreenImage(loading.background, shape.family.background, "background",
+                         putOff ? 0 : shape.width, putOff);
         loading.ahead.clear();
         StartPlainPicture(loading, 0);
         return LoadScreenPictures(loading, failed);

@@ -90,7 +90,8 @@ void StartMakingStudioLogo(const ScreenShape& shape);
 void StartDecodingStudioLogo(const char* file);
 bool LoadNextPictures(PictureLoading& loading, std::string& failed);
 bool PicturesLoaded(const PictureLoading& loading);
-// Starts making what only play shows and the loading put off (the board's background).
+// Starts making what only play shows and the loading put off (the board's background,
+// above 1920 x 1080).
 void MakePicturesForPlay();
 // Opens the fourteen font slots with the face "Baloo".
 void LoadFontSlots();

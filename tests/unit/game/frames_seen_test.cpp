@@ -4,16 +4,19 @@
 // However start-up, loading and drawing are arranged, these may not change.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
 #include "base/run_log.h"
+#include "display/screen_modes.h"
 #include "headless_game.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -150,6 +153,38 @@ TEST_P(FramesSeen, TheFirstFramePresentedIsTheStudioLogo) {
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FramesSeen, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::string("at") + info.param.name; });
+
+// The board's background shows only in play: above 1920 x 1080 it is made only once the
+// title intro has ended (the intro's shrinking logo holds the most memory before), at
+// 1920 x 1080 and below with the rest of the loading; either way it is there soon after
+// the main menu comes.
+TEST(BoardBackground, IsMadeAfterTheIntroOnlyAboveFullHd) {
+    if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
+    struct Case {
+        int resolution, width;
+        bool putOff;
+    };
+    for (const Case c : {Case{3, 1920, false}, Case{5, 2560, true}}) {
+        SCOPED_TRACE(c.width);
+        headless::StartGame("board-background-" + std::to_string(c.width), Prefs(c.resolution),
+                            true);
+        EXPECT_EQ(Display.ScreenWidth, c.width);
+        bool madeBefore = false;
+        for (int pass = 0; pass < 400 && Shell.ScreenState != Screen::MainMenu; ++pass) {
+            RunFramePass();
+            madeBefore |= platform::testing::SpriteHoldsDrawnPicture(kSpriteBoardBackground);
+        }
+        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+        EXPECT_EQ(madeBefore, !c.putOff);
+        for (int pass = 0; pass < 1000; ++pass) {
+            if (platform::testing::SpriteHoldsDrawnPicture(kSpriteBoardBackground)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            RunFramePass();
+        }
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(kSpriteBoardBackground));
+        platform::Shutdown();
+    }
+}
 
 std::vector<std::string> LogLabels(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

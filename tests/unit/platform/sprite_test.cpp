@@ -56,6 +56,15 @@ class Screen : public ::testing::Test {
         Make(100, Filled(kWidth, kHeight, argb));
         platform::DisplaySprite(100, 0, 0);
     }
+    // An opaque screen-size picture whose every pixel differs from its neighbours.
+    static Pixels Backdrop() {
+        Pixels backdrop = Filled(kWidth, kHeight, 0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                backdrop.argb[y * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x * 1597) << 4 |
+                                                static_cast<uint32_t>(y * 3);
+        return backdrop;
+    }
     // The bytes the program holds, as the allocator in use counts them.
     static int64_t Allocated() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -262,11 +271,7 @@ TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
     platform::KeepSpriteAsRuns(1);
     Make(4, veil);
     platform::ZoomSprite(4, kWidth, kHeight);
-    Pixels backdrop = Filled(kWidth, kHeight, 0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            backdrop.argb[y * kWidth + x] =
-                0xFF000000u | static_cast<uint32_t>(x * 1597) << 4 | static_cast<uint32_t>(y * 3);
+    const Pixels backdrop = Backdrop();
     Make(2, backdrop);
     ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
 
@@ -318,11 +323,7 @@ TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
 // drawn whole (on a canvas, by the renderer). A panel moving over a veil, a card fading
 // under a panel, the last draw gone, draws added at the end, a panel partly off screen.
 TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
-    Pixels backdrop = Filled(kWidth, kHeight, 0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            backdrop.argb[y * kWidth + x] =
-                0xFF000000u | static_cast<uint32_t>(x * 1597) << 4 | static_cast<uint32_t>(y * 3);
+    const Pixels backdrop = Backdrop();
     Make(1, backdrop);
     Pixels veil = Filled(20, 15, 0);
     for (int y = 0; y < 15; ++y)
