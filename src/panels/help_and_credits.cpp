@@ -63,7 +63,18 @@ void BuildCredits() {
 }
 
 void OpenReadingPanel(Panel& panel) {
+    // Built when opened and let go once closed: seldom read, and 7.5 MB each at 3840 x 2160
+    // (a new language or screen then has two panels fewer to build).
+    if (&panel == &HelpPanel) {
+        BuildHelp();
+    } else {
+        BuildCredits();
+    }
     panel.state.slide = kSlideFrames;
+}
+
+void ReadingPanelClosed(const Panel& panel) {
+    platform::FreeSprite(&panel == &HelpPanel ? kSpriteHelp : kSpriteCredits);
 }
 
 void ClickReadingPanel(Panel& panel, int mx, int my) {

@@ -9,8 +9,10 @@ extern Panel CreditsPanel;
 
 void BuildHelp();
 void BuildCredits();
-// Slides the panel in.
+// Builds the panel in the language of the moment and slides it in.
 void OpenReadingPanel(Panel& panel);
+// Once it has slid out: its picture goes until it is opened again.
+void ReadingPanelClosed(const Panel& panel);
 // A click at rest on the close picture, or Escape at rest, slides the panel out.
 void ClickReadingPanel(Panel& panel, int mx, int my);
 void EscapeReadingPanel(Panel& panel);

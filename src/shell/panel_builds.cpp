@@ -6,7 +6,6 @@
 #include "assets/sprite_numbers.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
-#include "panels/help_and_credits.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
 #include "panels/settings_panel.h"
@@ -16,8 +15,7 @@ void BuildAllPanels() {
     BuildMainMenu();
     BuildGameMenu();
     BuildSettings(true);
-    BuildCredits();
-    BuildHelp();
+    // Help and credits are built when opened.
     BuildQuitPanel();
     BuildResultPanel(true, 0);
 }
@@ -38,8 +36,6 @@ void RebuildPanelsForLanguage() {
                                       kSlideFrames * MainMenuPanel.state.step);
          }},
         {kSpriteGameMenuTemplate, BuildGameMenu},
-        {kSpriteCreditsTemplate, BuildCredits},
-        {kSpriteHelpTemplate, BuildHelp},
         {kSpriteQuitTemplate, BuildQuitPanel},
         {kSpriteResultTemplate, [] { BuildResultPanel(true, 0); }},
         {kSpriteSettingsTemplate, [] { BuildSettings(false); }},

@@ -13,7 +13,9 @@ void Draw() {
 
 template <Panel& panel>
 Action Update() {
-    return StepSlide(panel) ? Action::BackToMainMenu : Action::None;
+    if (!StepSlide(panel)) return Action::None;
+    ReadingPanelClosed(panel);
+    return Action::BackToMainMenu;
 }
 
 template <Panel& panel>

@@ -276,17 +276,22 @@ TEST_F(SettingsPanelFlow, ApplyingMusicSoundsAndALanguageRebuildsEveryPanel) {
     }
 }
 
+// Help and credits close only by their close area or Escape; each is built when opened and
+// let go once closed.
 TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
     struct Case {
         int button;
         Panel* panel;
         Screen::Value screen;
+        SpriteId sprite;
     };
-    for (const Case& c :
-         {Case{3, &HelpPanel, Screen::Help}, Case{4, &CreditsPanel, Screen::Credits}}) {
+    for (const Case& c : {Case{3, &HelpPanel, Screen::Help, kSpriteHelp},
+                          Case{4, &CreditsPanel, Screen::Credits, kSpriteCredits}}) {
+        EXPECT_FALSE(platform::SpriteExists(c.sprite));
         ClickButton(MainMenuPanel, c.button);
         Passes(25);
         ASSERT_EQ(Shell.ScreenState, c.screen);
+        EXPECT_TRUE(platform::SpriteExists(c.sprite));
         PressKey("Escape");  // ignored while it slides in
         Passes(25);
         EXPECT_EQ(c.panel->state.slide, 0);
@@ -301,6 +306,7 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
         EXPECT_EQ(c.panel->state.slide, -25);
         Passes(25);
         EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+        EXPECT_FALSE(platform::SpriteExists(c.sprite));
         Passes(25);
         ClickButton(MainMenuPanel, c.button);
         Passes(50);
