@@ -28,6 +28,7 @@ namespace {
 
 // Sides beyond this are refused: no picture of the game comes near it.
 constexpr int kMaxSide = 16384;
+static_assert(kMaxSide < 0x8000, "a run of pixels counts them in 15 bits");
 constexpr SpriteId kFirstHandle = 1000;
 
 struct Sprite {
@@ -200,10 +201,13 @@ void MakeFromDecoded(Sprite& sprite, Picture picture) {
 bool StartMakingInBands(Sprite& sprite, Picture& decoded) {
     if (!screen.software || !internal::IsOpaque(decoded)) return false;
     const int width = sprite.picture.width, height = sprite.picture.height;
+    sprite.resizer.emplace(decoded.width, decoded.height, width, height, true);
     sprite.making = SDL_CreateTexture(screen.renderer, screen.opaqueFormat,
                                       SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!sprite.making) return false;
-    sprite.resizer.emplace(decoded.width, decoded.height, width, height, true);
+    if (!sprite.making) {
+        sprite.resizer.reset();
+        return false;
+    }
     sprite.madeFrom = std::move(decoded);
     sprite.madeRows = 0;
     return true;
@@ -523,6 +527,10 @@ bool DrawChangedPart() {
     screen.changedPart = windowClip;
     if (SDL_RectEmpty(&windowClip)) return true;
     SDL_RenderSetClipRect(screen.renderer, &windowClip);
+    // Black first there, as a whole frame starts.
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(screen.renderer, &windowClip);
     clipping = true;
     for (const ScreenDraw& draw : frame.drawing) {
         const SDL_Rect area = DrawArea(draw);
@@ -700,7 +708,9 @@ void MakeSpritesDecoded() {
 void ShedShownSprites() {
     for (const ScreenDraw& draw : frame.shown) {
         Sprite* sprite = Find(draw.id);
-        if (sprite && sprite->released && !sprite->shedFrom.empty()) sprite->DropTexture();
+        // One made later holds its PNG too, but is kept once made (and may be half made).
+        if (sprite && sprite->released && !sprite->madeLater && !sprite->shedFrom.empty())
+            sprite->DropTexture();
     }
 }
 

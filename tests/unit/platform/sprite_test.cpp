@@ -398,6 +398,56 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
     }
 }
 
+// Where a frame changed in part over the black a picture leaves uncovered (a title on an
+// odd-shaped window), that part starts black again, as the whole frame would.
+TEST_F(Screen, AFrameChangedInPartOverBlackIsBlackThere) {
+    Make(1, Filled(kWidth, kHeight / 2, 0xFF204060u));  // covers the top half only
+    Make(4, Filled(50, 30, 0xFFC08040u));
+    Make(5, Filled(16, 16, 0x80F0E000u));
+    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
+    struct Drawn {
+        platform::SpriteId id;
+        int x, y;
+    };
+    using Frame = std::vector<Drawn>;
+    auto draw = [](const Frame& frame) {
+        for (const Drawn& d : frame) {
+            if (d.id == 1) {
+                platform::DisplaySprite(1, d.x, d.y);
+            } else {
+                platform::DisplayTransparentSprite(d.id, d.x, d.y);
+            }
+        }
+    };
+    struct Change {
+        const char* what;
+        Frame before, after;
+    };
+    const Change changes[] = {
+        {"a panel rising", {{1, 0, 0}, {4, 20, 80}}, {{1, 0, 0}, {4, 20, 70}}},
+        {"a card gone", {{1, 0, 0}, {5, 100, 80}}, {{1, 0, 0}}},
+        {"a card moving", {{1, 0, 0}, {5, 100, 80}}, {{1, 0, 0}, {5, 102, 82}}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        draw(change.before);
+        platform::FlipBuffers();
+        const int partly = platform::testing::PartlyPresentedFrames();
+        draw(change.after);
+        platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+        const uint64_t shown = platform::testing::ShownFrameHash();
+        ASSERT_TRUE(platform::BeginCanvas(3));
+        draw(change.after);
+        platform::EndCanvas();
+        platform::DisplaySprite(3, 0, 0);
+        platform::FlipBuffers();
+        EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
+    }
+}
+
 // Each frame starts black: nothing of the frame before shows where the new one draws nothing.
 TEST_F(Screen, EveryFrameStartsBlack) {
     Background(kRed);
@@ -921,6 +971,19 @@ TEST_F(Screen, APictureMadeLaterIsTheOneItsImageMakes) {
         EXPECT_EQ(platform::testing::SpriteHoldsDrawnPicture(6), alpha != 0xFF);
         EXPECT_EQ(drawn(6), expected);
         EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(6));
+
+        // Being made, and drawn only off the screen in frames changed in part: it is made
+        // all the same.
+        ASSERT_EQ(platform::CreateSpriteMadeLater(7, png, kWidth, kHeight), 7);
+        platform::MakeSpriteSoon(7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 40; ++i) {
+            platform::DisplaySprite(3, 0, 0);
+            platform::DisplaySprite(7, kWidth + 5, 0);
+            platform::DisplaySprite(1, i % 2 ? kWidth / 2 : kWidth, 0);
+            platform::FlipBuffers();
+        }
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(7));
 
         // Freed while its decoding is under way: nothing is left to make.
         ASSERT_EQ(platform::CreateSpriteMadeLater(5, png, kWidth, kHeight), 5);
