@@ -512,11 +512,17 @@ SDL_Rect DrawArea(const ScreenDraw& draw) {
 bool DrawChangedPart() {
     if (!internal::BackBufferHoldsShownFrame() || !WindowTakingBlends()) return false;
     SDL_Rect changed{};
+    // Draw for draw, only those that differ change the screen (a card fading under the veil
+    // changes only its place, the veil over it is drawn again there); else all from the
+    // first that differs.
+    const bool paired = frame.shown.size() == frame.drawing.size();
     for (size_t i = frame.changedFrom; i < frame.shown.size(); ++i) {
+        if (paired && frame.shown[i] == frame.drawing[i]) continue;
         const SDL_Rect area = DrawArea(frame.shown[i]);
         SDL_UnionRect(&changed, &area, &changed);
     }
     for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
+        if (paired && frame.shown[i] == frame.drawing[i]) continue;
         const SDL_Rect area = DrawArea(frame.drawing[i]);
         SDL_UnionRect(&changed, &area, &changed);
     }
