@@ -321,7 +321,9 @@ TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
 // A frame that repeats the one shown but for some draws is drawn and presented only where
 // those were and are now, every draw clipped there; what the screen shows is the frame
 // drawn whole (on a canvas, by the renderer). A panel moving over a veil, a card fading
-// under a panel, the last draw gone, draws added at the end, a panel partly off screen.
+// under a panel, the last draw gone, draws added at the end, a panel partly off screen;
+// and over the black a picture leaves uncovered (a title on an odd-shaped window), which
+// the changed part starts from again, as a whole frame does.
 TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
     const Pixels backdrop = Backdrop();
     Make(1, backdrop);
@@ -338,7 +340,8 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
             panel.argb[y * 50 + x] = (x < 4 || y < 4 ? 0x60000000u : 0xFF000000u) |
                                      static_cast<uint32_t>(x * 5) << 16 | 0x8040u;
     Make(4, panel);
-    Make(5, Filled(16, 16, 0xC0F0E000u));  // a card, drawn at lowered intensities too
+    Make(5, Filled(16, 16, 0xC0F0E000u));               // a card, drawn at lowered intensities too
+    Make(6, Filled(kWidth, kHeight / 2, 0xFF204060u));  // a title covering the top half
     ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
 
     struct Drawn {
@@ -348,8 +351,8 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
     using Frame = std::vector<Drawn>;
     auto draw = [](const Frame& frame) {
         for (const Drawn& d : frame) {
-            if (d.id == 1) {
-                platform::DisplaySprite(1, d.x, d.y);
+            if (d.id == 1 || d.id == 6) {
+                platform::DisplaySprite(d.id, d.x, d.y);
             } else {
                 platform::DisplayTransparentSprite(d.id, d.x, d.y, d.intensity);
             }
@@ -375,6 +378,13 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
         {"a panel partly off the screen",
          {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, -10, 100, 255}},
          {{1, 0, 0, 255}, {2, 0, 0, 255}, {4, -4, 95, 255}}},
+        {"a panel rising over black",
+         {{6, 0, 0, 255}, {4, 20, 80, 255}},
+         {{6, 0, 0, 255}, {4, 20, 70, 255}}},
+        {"a card gone from over black", {{6, 0, 0, 255}, {5, 100, 80, 255}}, {{6, 0, 0, 255}}},
+        {"a card moving over black",
+         {{6, 0, 0, 255}, {5, 100, 80, 255}},
+         {{6, 0, 0, 255}, {5, 102, 82, 255}}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -389,56 +399,6 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
         EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
         const uint64_t shown = platform::testing::ShownFrameHash();
 
-        ASSERT_TRUE(platform::BeginCanvas(3));
-        draw(change.after);
-        platform::EndCanvas();
-        platform::DisplaySprite(3, 0, 0);
-        platform::FlipBuffers();
-        EXPECT_EQ(platform::testing::ShownFrameHash(), shown);
-    }
-}
-
-// Where a frame changed in part over the black a picture leaves uncovered (a title on an
-// odd-shaped window), that part starts black again, as the whole frame would.
-TEST_F(Screen, AFrameChangedInPartOverBlackIsBlackThere) {
-    Make(1, Filled(kWidth, kHeight / 2, 0xFF204060u));  // covers the top half only
-    Make(4, Filled(50, 30, 0xFFC08040u));
-    Make(5, Filled(16, 16, 0x80F0E000u));
-    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
-    struct Drawn {
-        platform::SpriteId id;
-        int x, y;
-    };
-    using Frame = std::vector<Drawn>;
-    auto draw = [](const Frame& frame) {
-        for (const Drawn& d : frame) {
-            if (d.id == 1) {
-                platform::DisplaySprite(1, d.x, d.y);
-            } else {
-                platform::DisplayTransparentSprite(d.id, d.x, d.y);
-            }
-        }
-    };
-    struct Change {
-        const char* what;
-        Frame before, after;
-    };
-    const Change changes[] = {
-        {"a panel rising", {{1, 0, 0}, {4, 20, 80}}, {{1, 0, 0}, {4, 20, 70}}},
-        {"a card gone", {{1, 0, 0}, {5, 100, 80}}, {{1, 0, 0}}},
-        {"a card moving", {{1, 0, 0}, {5, 100, 80}}, {{1, 0, 0}, {5, 102, 82}}},
-    };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        platform::DisplaySprite(3, 0, 0);
-        platform::FlipBuffers();
-        draw(change.before);
-        platform::FlipBuffers();
-        const int partly = platform::testing::PartlyPresentedFrames();
-        draw(change.after);
-        platform::FlipBuffers();
-        EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
-        const uint64_t shown = platform::testing::ShownFrameHash();
         ASSERT_TRUE(platform::BeginCanvas(3));
         draw(change.after);
         platform::EndCanvas();
