@@ -93,9 +93,11 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
         platform::StopDrawing();
     }
     platform::ZoomSprite(spriteNo, width, height);
-    // A new text makes the strip afresh from its template: only the shown size is kept.
-    platform::PrepareSprite(spriteNo);
+    // A new text makes the strip afresh from its template: only the shown size is kept, as
+    // runs where they can be (a field even across most of its width, behind a line of text).
+    platform::KeepSpriteAsRuns(spriteNo);
     platform::ReleaseSpritePixels(spriteNo);
+    platform::PrepareSprite(spriteNo);
 }
 
 FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth) {

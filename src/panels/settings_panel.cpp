@@ -71,8 +71,11 @@ SpriteId MakeRowStrip(SpriteId id, const char* labelKey, const std::string& valu
         platform::StopDrawing();
     }
     platform::ZoomSprite(id, stripWidth, stripHeight);
-    platform::PrepareSprite(id);
+    // A soft field, even across most of its width, behind a line of text: as runs it holds
+    // a fraction of a texture.
+    platform::KeepSpriteAsRuns(id);
     platform::ReleaseSpritePixels(id);
+    platform::PrepareSprite(id);
     return id;
 }
 

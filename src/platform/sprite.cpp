@@ -313,7 +313,9 @@ SDL_Surface* WindowTakingBlends();
 
 // The runs the sprite is drawn from at its size now, if it is drawn from runs.
 const internal::RunPicture* RunsFor(Sprite& sprite) {
-    if (!sprite.PixelsHeld() || !screen.renderer) return nullptr;
+    if (!screen.renderer) return nullptr;
+    // Released with its runs made: they are all there is to draw it from.
+    if (!sprite.PixelsHeld()) return sprite.canvas ? nullptr : sprite.runs.get();
     if (sprite.texture && sprite.textureSmooth == screen.smooth) return nullptr;
     if (!sprite.runs || sprite.runsSmooth != screen.smooth) {
         sprite.DropTexture();
@@ -326,12 +328,27 @@ const internal::RunPicture* RunsFor(Sprite& sprite) {
             sprite.opaque = false;
             sprite.core = SDL_Rect{};
         }
+        if (sprite.runs && sprite.releaseWhenMade) {
+            sprite.released = true;
+            decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
+        }
     }
     return sprite.runs.get();
 }
 
+// A sprite drawn from runs, drawn where they cannot be blended straight onto the window:
+// made a texture from them, for good.
+SDL_Texture* TextureFromRuns(Sprite& sprite) {
+    const Picture pixels = internal::ExpandRuns(*sprite.runs);
+    sprite.texture = TextureOf(&pixels, sprite.opaque, sprite.core);
+    sprite.textureSmooth = sprite.runsSmooth;
+    sprite.runs.reset();
+    return sprite.texture;
+}
+
 SDL_Texture* TextureFor(Sprite& sprite) {
     if (!sprite.PixelsHeld()) {
+        if (!sprite.texture && sprite.runs && screen.renderer) return TextureFromRuns(sprite);
         if (!sprite.texture && !sprite.shedFrom.empty() && screen.renderer) RemakeShed(sprite);
         return sprite.texture;
     }
@@ -342,14 +359,7 @@ SDL_Texture* TextureFor(Sprite& sprite) {
         TakeAhead(sprite);
         if (sprite.texture) return sprite.texture;
     }
-    if (sprite.runs) {
-        // Drawn where its runs cannot be blended straight onto the window.
-        const Picture pixels = internal::ExpandRuns(*sprite.runs);
-        sprite.texture = TextureOf(&pixels, sprite.opaque, sprite.core);
-        sprite.textureSmooth = sprite.runsSmooth;
-        sprite.runs.reset();
-        return sprite.texture;
-    }
+    if (sprite.runs) return TextureFromRuns(sprite);
     sprite.texture =
         MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
     sprite.textureSmooth = screen.smooth;
@@ -915,12 +925,10 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height) {
 void PrepareSprite(SpriteId id) {
     Sprite* sprite = Find(id);
     if (!sprite) return;
-    // One kept as runs is made ahead only where it will be drawn from them.
-    if (sprite->keptAsRuns) {
-        RunsFor(*sprite);
-    } else {
-        TextureFor(*sprite);
-    }
+    // One kept as runs is made ahead only where it will be drawn from them, unless its
+    // pixels go once it is made: then it is made now either way.
+    if (sprite->keptAsRuns && (RunsFor(*sprite) || !sprite->releaseWhenMade)) return;
+    TextureFor(*sprite);
 }
 
 void PrepareSpriteSize(SpriteId id, int width, int height) {
@@ -992,7 +1000,8 @@ void ReleaseSpritePixels(SpriteId id) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->PixelsHeld()) return;
     sprite->releaseWhenMade = true;
-    if (sprite->texture && sprite->textureSmooth == screen.smooth) {
+    if ((sprite->texture && sprite->textureSmooth == screen.smooth) ||
+        (sprite->runs && sprite->runsSmooth == screen.smooth)) {
         // Made already: the pixels go now.
         sprite->released = true;
         decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);

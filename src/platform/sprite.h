@@ -76,11 +76,12 @@ void GiveBackFreedMemory();
 // once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
 // it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
 void ReleaseSpritePixels(SpriteId id);
-// For a large picture drawn only blended at full intensity (the veil over the board): where
-// the window takes blends straight onto it, it is kept at its size as runs of its pixels,
-// a stretch of equal ones as one (a few MB where a texture holds 32 at 3840 x 2160), made
-// when first drawn or prepared. Elsewhere, or drawn on a canvas, it is a texture as any
-// other, made when first drawn.
+// For a picture drawn blended at full intensity (the veil over the board, a button's strip):
+// where the window takes blends straight onto it, it is kept at its size as runs of its
+// pixels, a stretch of equal ones as one (a few MB where a texture holds 32 at 3840 x 2160),
+// made when first drawn or prepared. Elsewhere, drawn on a canvas or at a lower intensity,
+// it is a texture as any other, made from its pixels or its runs when first drawn, or
+// prepared where its pixels are released.
 void KeepSpriteAsRuns(SpriteId id);
 // A picture the game does not show for a while (the board's background, during the title
 // intro): only its PNG is held until it is made at width x height, when first drawn, or as

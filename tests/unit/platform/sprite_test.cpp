@@ -318,6 +318,66 @@ TEST_F(Screen, AVeilKeptAsRunsLooksAsItsTextureAndHoldsLittle) {
     platform::FlipBuffers();
 }
 
+// A button's strip, kept as runs with its pixels released, holds a fraction of its texture
+// and looks as the renderer draws the same picture: at full intensity from its runs, and
+// from a texture made of them where runs cannot be blended (a lower intensity, a canvas).
+TEST_F(Screen, AStripKeptAsRunsWithoutItsPixelsLooksAsItsTexture) {
+    // A soft field, even across the middle of each row and fading at both ends, behind a few
+    // letter-like strokes; zoomed up to nearly the screen's width.
+    constexpr int kStripWidth = 60, kStripHeight = 8;
+    Pixels strip = Filled(kStripWidth, kStripHeight, 0);
+    for (int y = 0; y < kStripHeight; ++y)
+        for (int x = 0; x < kStripWidth; ++x) {
+            const int edge = std::min(x, kStripWidth - 1 - x);
+            const uint32_t alpha = static_cast<uint32_t>(std::min(edge * 20, 150) + y * 10);
+            uint32_t pixel = edge == 0 ? 0 : alpha << 24 | 0xFFFFFFu;
+            if (x >= 20 && x < 40 && x % 4 == 0 && y > 1 && y < 6) pixel = 0xFF202830u;
+            strip.argb[y * kStripWidth + x] = pixel;
+        }
+    const int width = kWidth - 10, height = 24;
+    Make(1, strip);
+    Make(4, strip);
+    platform::ZoomSprite(4, width, height);
+    const Pixels backdrop = Backdrop();
+    Make(2, backdrop);
+    ASSERT_EQ(platform::CreateCanvas(3, kWidth, kHeight), 3);
+    platform::DisplaySprite(2, 0, 0);  // the backdrop's texture made before the count
+    platform::FlipBuffers();
+
+    const int64_t before = Allocated();
+    platform::ZoomSprite(1, width, height);
+    platform::KeepSpriteAsRuns(1);
+    platform::ReleaseSpritePixels(1);
+    platform::PrepareSprite(1);
+    EXPECT_LT(Allocated() - before, int64_t{width} * height * 4 / 2) << "held as runs";
+    EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1));
+    EXPECT_EQ(platform::SpriteWidth(1), width);
+
+    auto drawnBy = [&](int id, int x, int y, int intensity, bool onCanvas) {
+        if (onCanvas && !platform::BeginCanvas(3)) return Pixels{};
+        platform::DisplaySprite(2, 0, 0);
+        platform::DisplayTransparentSprite(id, x, y, intensity);
+        if (onCanvas) {
+            platform::EndCanvas();
+            platform::DisplaySprite(3, 0, 0);
+        }
+        Pixels drawn = Grab();
+        platform::FlipBuffers();
+        return drawn;
+    };
+    for (const int x : {5, -17, kWidth - 40}) {
+        SCOPED_TRACE(testing::Message() << "at x " << x);
+        const Pixels fromRuns = drawnBy(1, x, 20, 255, false);
+        EXPECT_EQ(fromRuns.argb, drawnBy(4, x, 20, 255, true).argb);
+        EXPECT_NE(fromRuns.argb, backdrop.argb);
+    }
+    EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1));
+    // At a lower intensity the renderer blends it: from then on it is a texture.
+    EXPECT_EQ(drawnBy(1, 5, 30, 140, false).argb, drawnBy(4, 5, 30, 140, true).argb);
+    EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(1));
+    EXPECT_EQ(drawnBy(1, 9, 40, 255, true).argb, drawnBy(4, 9, 40, 255, true).argb);
+}
+
 // A frame that repeats the one shown but for some draws is drawn and presented only where
 // those were and are now, every draw clipped there; what the screen shows is the frame
 // drawn whole (on a canvas, by the renderer). A panel moving over a veil, a card fading
