@@ -107,6 +107,11 @@ void ForgetComposedBoard() {
     composed = ComposedBoard{};
 }
 
+void LetGoOfComposedBoard() {
+    platform::FreeSprite(kSpriteBoardCanvas);
+    composed = ComposedBoard{};
+}
+
 // Whether the canvas showed the same cards in the frame before (it was not composed again).
 bool SameCanvasAsLastFrame() {
     if (!CanvasStillValid()) return false;

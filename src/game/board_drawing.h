@@ -8,3 +8,6 @@
 void DrawBoard(bool onLastFrame = false);
 // Forgets the composed board, so the next drawing composes it afresh.
 void ForgetComposedBoard();
+// Lets go of the composed board's canvas (a screen of pixels) once play is left for the
+// main menu; the next deal makes it again.
+void LetGoOfComposedBoard();

@@ -3,6 +3,7 @@
 #include "assets/sprite_numbers.h"
 #include "display/layout_metrics.h"
 #include "game/board.h"
+#include "game/board_drawing.h"
 #include "game/deal.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
@@ -92,6 +93,8 @@ void FollowAction(Action action) {
             EnterScreen(Screen::GameQuitConfirm);
             break;
         case Action::LeaveGame:
+            // The board is out of sight until the next deal.
+            LetGoOfComposedBoard();
             BackToMainMenu();
             break;
         case Action::GameOver:
@@ -107,6 +110,7 @@ void FollowAction(Action action) {
             EnterScreen(Screen::Playing);
             break;
         case Action::ResultToMenu:
+            LetGoOfComposedBoard();
             if (Settings.Music) StartMusic();
             MainMenuPanel.state.slide = kSlideFrames;
             SelectButtonSprites(MainMenuPanel, MainMenuPanel.state.hover);

@@ -167,6 +167,8 @@ TEST_F(GameFlow, ResultPanelMenuAndEscapeLeadToTheMainMenu) {
     EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
     EXPECT_EQ(MainMenuPanel.state.slide, 25);
     EXPECT_EQ(Music(), platform::ChannelStatus::Playing);
+    // The board's composed screen of pixels goes with the board.
+    EXPECT_FALSE(platform::SpriteExists(kSpriteBoardCanvas));
     Passes(25);
 
     // Escape leaves at once, even while the panel slides in; the next game's panel then
@@ -287,11 +289,18 @@ TEST_F(GameFlow, InGameMenuResumeRestartAndQuit) {
     Passes(25);
     ClickButton(GameMenuPanel, 3);
     Passes(50);
+    ASSERT_TRUE(platform::SpriteExists(kSpriteBoardCanvas));
     ClickButton(GameQuitPanel, kQuitYes);
     EXPECT_FALSE(Play.inProgress);
     Passes(25);
     EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
     EXPECT_EQ(MainMenuPanel.state.slide, 25);
+    EXPECT_FALSE(platform::SpriteExists(kSpriteBoardCanvas));
+    // The next deal composes the board afresh.
+    Passes(25);
+    StartGame();
+    Passes(2);
+    EXPECT_TRUE(platform::SpriteExists(kSpriteBoardCanvas));
 }
 
 TEST_F(GameFlow, TheTwoQuitConfirmationsRestWhereTheyBelong) {
