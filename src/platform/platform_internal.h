@@ -220,10 +220,10 @@ struct ScreenData {
     // Something was drawn since the screen opened: until then a flip shows nothing, so
     // the window's first picture is the game's first frame, not a fresh black back buffer.
     bool drawnOn = false;
-    // The frame drawn differs from the one shown only here: only this part of the window
-    // is presented (the frame's draws were clipped to it).
+    // The frame drawn differs from the one shown only in these parts of the window (on it,
+    // none empty): only they are presented.
     bool changedPartOnly = false;
-    SDL_Rect changedPart{};
+    std::vector<SDL_Rect> changedParts;
 };
 extern ScreenData screen;
 // Readies the back buffer for drawing: the black clear after a flip is done only when

@@ -1,6 +1,7 @@
 // The game screen over an SDL renderer: opening it full screen or in the game window,
 // choosing the renderer that suits the machine, holding the frame rate, the activity test.
 #include "platform/screen.h"
+#include "platform/testing.h"
 
 #include <cstdio>
 
@@ -22,6 +23,7 @@ namespace {
 bool clearPending = false;  // the back buffer still holds the last frame shown
 int presentedFrames = 0;
 int partlyPresentedFrames = 0;
+std::vector<SDL_Rect> lastPresented;  // the parts of the window the last new frame went to
 }  // namespace
 
 namespace internal {
@@ -319,14 +321,19 @@ void PresentFrame() {
         WaitForNextFrame(false);
         return;
     }
-    if (changedPartOnly) {
+    // The window surface holds the whole frame: where the window was uncovered meanwhile,
+    // all of it goes out.
+    if (changedPartOnly && !screen.exposed) {
         // The window surface holds the whole frame; only its changed part goes out.
         ++partlyPresentedFrames;
         SDL_RenderFlush(screen.renderer);
-        if (!SDL_RectEmpty(&screen.changedPart))
-            SDL_UpdateWindowSurfaceRects(screen.window, &screen.changedPart, 1);
+        if (!screen.changedParts.empty())
+            SDL_UpdateWindowSurfaceRects(screen.window, screen.changedParts.data(),
+                                         static_cast<int>(screen.changedParts.size()));
+        lastPresented = screen.changedParts;
     } else {
         SDL_RenderPresent(screen.renderer);
+        lastPresented = {SDL_Rect{0, 0, screen.width, screen.height}};
     }
     ++presentedFrames;
     if (ScreenKeepsFrame()) internal::ShedShownSprites();
@@ -401,6 +408,13 @@ int PresentedFrames() {
 
 int PartlyPresentedFrames() {
     return partlyPresentedFrames;
+}
+
+std::vector<ScreenPart> LastPresentedParts() {
+    std::vector<ScreenPart> parts;
+    for (const SDL_Rect& r : lastPresented)
+        parts.push_back({r.x, r.y, r.w, r.h});
+    return parts;
 }
 }  // namespace testing
 

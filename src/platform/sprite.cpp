@@ -124,6 +124,10 @@ struct FrameDraws {
     // the flip, where only the part of the screen the changed ones cover is drawn again.
     bool changing = false;
     size_t changedFrom = 0;
+    // Drawn on the frame shown last (not whole): where its draws went, and whether that is
+    // all it changed (nothing was drawn before it took the last frame).
+    std::vector<SDL_Rect> onLastDrawn;
+    bool onLastKnown = false;
 };
 FrameDraws frame;
 int sparedFrames = 0;
@@ -516,6 +520,37 @@ SDL_Rect DrawArea(const ScreenDraw& draw) {
     return {draw.x, draw.y, draw.width, draw.height};
 }
 
+// An area added to a few separate ones: joined with those it overlaps, so that two cards
+// far apart stay two small parts; past a handful, all become one.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect area) {
+    constexpr size_t kMostAreas = 8;
+    for (auto a = areas.begin(); a != areas.end();) {
+        if (SDL_HasIntersection(&*a, &area)) {
+            SDL_UnionRect(&*a, &area, &area);
+            areas.erase(a);
+            a = areas.begin();  // the larger area may now meet one passed over
+        } else {
+            ++a;
+        }
+    }
+    areas.push_back(area);
+    if (areas.size() > kMostAreas) {
+        for (const SDL_Rect& a : areas)
+            SDL_UnionRect(&a, &area, &area);
+        areas = {area};
+    }
+}
+
+// The parts of the window presented for a frame changed in part: the areas on screen.
+void SetChangedParts(const std::vector<SDL_Rect>& areas) {
+    const SDL_Rect whole{0, 0, screen.width, screen.height};
+    screen.changedParts.clear();
+    for (const SDL_Rect& area : areas) {
+        SDL_Rect on;
+        if (SDL_IntersectRect(&area, &whole, &on)) screen.changedParts.push_back(on);
+    }
+}
+
 // At the flip, a frame that changed only in part of a window that kept the frame shown:
 // only that part (where the changed draws were and are now) is drawn again, every draw
 // clipped to it, and only it is presented. False where the whole must be drawn.
@@ -540,7 +575,7 @@ bool DrawChangedPart() {
     if (!SDL_IntersectRect(&changed, &whole, &windowClip)) windowClip = SDL_Rect{};
     internal::TakeShownFrame();
     screen.changedPartOnly = true;
-    screen.changedPart = windowClip;
+    SetChangedParts({windowClip});
     if (SDL_RectEmpty(&windowClip)) return true;
     SDL_RenderSetClipRect(screen.renderer, &windowClip);
     // Black first there, as a whole frame starts.
@@ -579,10 +614,8 @@ void DrawPutOff(bool frameDone = false) {
                 const SDL_Rect area = DrawArea(frame.drawing[i]);
                 SDL_UnionRect(&added, &area, &added);
             }
-            const SDL_Rect whole{0, 0, screen.width, screen.height};
             if (frameDone && WindowTakingBlends()) {
-                if (!SDL_IntersectRect(&added, &whole, &screen.changedPart))
-                    screen.changedPart = SDL_Rect{};
+                SetChangedParts({added});
                 screen.changedPartOnly = true;
             }
             return;
@@ -626,6 +659,7 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     DrawPutOff();
     frame.drawing.push_back(draw);
     Perform(draw);
+    if (!frame.whole) AddArea(frame.onLastDrawn, DrawArea(draw));
 }
 
 // Before anything changes what a sprite shows, the draws put off that show it are made
@@ -665,6 +699,11 @@ void SpriteChanged(SpriteId id) {
 }
 
 bool FrameRepeatsShown(bool screenKeepsFrame) {
+    if (!frame.whole && frame.onLastKnown && WindowTakingBlends()) {
+        // Drawn on the last frame: only where its draws went changed on screen.
+        SetChangedParts(frame.onLastDrawn);
+        screen.changedPartOnly = true;
+    }
     // Nothing drawn at all (a game away) leaves the screen's picture as it was.
     const bool idle = frame.drawing.empty() && frame.whole;
     const bool same = frame.repeating && frame.shownKnown && screenKeepsFrame &&
@@ -682,6 +721,8 @@ bool FrameRepeatsShown(bool screenKeepsFrame) {
 }
 
 void FrameOnLastFrame() {
+    frame.onLastKnown = frame.drawing.empty();
+    frame.onLastDrawn.clear();
     DrawPutOff();
     frame.repeating = false;
     frame.whole = false;
@@ -1153,13 +1194,19 @@ bool SpriteHoldsDrawnPicture(int sprite) {
     return found && found->texture;
 }
 
-uint64_t ShownFrameHash() {
-    if (!screen.renderer || screen.outputWidth <= 0 || screen.outputHeight <= 0) return 0;
+std::vector<uint32_t> ShownFramePixels() {
+    if (!screen.renderer || screen.outputWidth <= 0 || screen.outputHeight <= 0) return {};
     // Read as it is, without readying the back buffer for a new frame.
     std::vector<uint32_t> pixels(static_cast<size_t>(screen.outputWidth) * screen.outputHeight);
     if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                              screen.outputWidth * 4) != 0)
-        return 0;
+        return {};
+    return pixels;
+}
+
+uint64_t ShownFrameHash() {
+    const std::vector<uint32_t> pixels = ShownFramePixels();
+    if (pixels.empty()) return 0;
     uint64_t hash = 14695981039346656037ull;
     for (uint32_t pixel : pixels)
         hash = (hash ^ (pixel | 0xFF000000u)) * 1099511628211ull;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::testing {
 
@@ -45,10 +46,17 @@ bool SpriteHoldsDrawnPicture(int sprite);
 int PresentedFrames();
 // How many of them changed only in part, and were drawn and presented only there.
 int PartlyPresentedFrames();
+// The parts of the window the last new frame was sent to (all of it for a whole frame).
+struct ScreenPart {
+    int x, y, width, height;
+};
+std::vector<ScreenPart> LastPresentedParts();
 // How many times the game has asked the system for its input events.
 int EventFetches();
 // A hash of the pixels the screen shows now (the frame presented last), 0 without a screen.
 uint64_t ShownFrameHash();
+// Those pixels, row by row at the renderer's size; none without a screen.
+std::vector<uint32_t> ShownFramePixels();
 
 // Resizes are made in this many bands of rows on as many threads; 0 (the default) chooses
 // by the picture's size and the processors.

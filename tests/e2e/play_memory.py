@@ -45,6 +45,8 @@ Steps (each fails with a message and exit code 1 when the game does not do what 
   same-settings:NAME  main menu: Settings opens a panel showing the values of NAME.bmp
   result-de   the result panel's buttons read "Neues Spiel" and "Menü", not "New game" and
               "Menu" (by the dots over the last letter and the widths of the lit labels)
+  window-shows-frame  what the X window shows (read with ImageMagick's import) is the very
+              frame F2 saves
   layout      prints "TileSize OffsetX OffsetY" for the screen size
 Pictures kept in the work folder: menu, back, board, wrong, fading, result, game-menu,
 game-quit, settings (.bmp).
@@ -636,8 +638,10 @@ def step_game_menu(win):
     win.key_until("Escape", lambda s: not same(s, before), "Escape did nothing during play")
     menu_shot = win.wait_still(lambda s: dimmed(board, s, before) and region(s, *panel) != region(before, *panel),
                                "Escape did not open the in-game menu over the dimmed board", name="game-menu")
+    check_window_shows_frame(win, "the in-game menu")
     win.click_until(*centred_button(win.sw, win.sh, GAME_ROWS["resume"]),
                     lambda s: same(s, before), "Resume did not return to the same board")
+    check_window_shows_frame(win, "the board after the in-game menu")
     win.key_until("Escape", lambda s: same(s, menu_shot), "Escape did not open the same in-game menu again")
     win.key_until("Escape", lambda s: same(s, before), "Escape in the in-game menu did not return to the same board")
     print("in-game menu over the dimmed board; Resume and Escape return to the same board")
@@ -1157,7 +1161,35 @@ def step_same_menu(win, name):
     print(f"main menu at rest as {name}")
 
 
-STEPS = {"menu": step_menu, "start": step_start, "game-menu": step_game_menu, "play": step_play,
+def step_window_shows_frame(win):
+    check_window_shows_frame(win)
+    print("the window shows the frame")
+
+
+def check_window_shows_frame(win, what="the screen at rest"):
+    """What the X window shows, read from the X server, is the frame F2 saves pixel for
+    pixel: the parts of frames sent to the window alone left nothing behind."""
+    win.park()
+    time.sleep(0.3)
+    deadline = time.monotonic() + 8
+    while True:
+        shot = win.shot()
+        shown = os.path.join(win.work, "window-%04d.bmp" % win.count)
+        subprocess.run(["import", "-window", win.wid, "bmp3:" + shown], check=True,
+                       capture_output=True, timeout=20)
+        # ImageMagick prints the number of differing pixels on stderr (and exits 1 when any).
+        counted = subprocess.run(["compare", "-metric", "AE", "-alpha", "off", win.last, shown, "null:"],
+                                 capture_output=True, text=True, timeout=60)
+        differing = counted.stderr.strip().split()[0] if counted.stderr.strip() else "?"
+        if differing == "0":
+            break
+        # The screen may have moved on between the two pictures: both again once it rests.
+        again = win.shot()
+        if same(again, shot) or time.monotonic() > deadline:
+            raise Fail(f"{what}: the window shows {differing} pixels other than the frame ({win.last}, {shown})")
+
+
+STEPS = {"menu": step_menu, "window-shows-frame": step_window_shows_frame, "start": step_start, "game-menu": step_game_menu, "play": step_play,
          "part": step_part, "new-game": step_new_game, "result-menu": step_result_menu, "game-quit": step_game_quit,
          "quit": step_quit, "help-credits": step_help_credits, "settings": step_settings, "row": step_row,
          "greyed": step_greyed, "cancel": step_cancel, "apply": step_apply, "apply-reopen": step_apply_reopen,

@@ -3,6 +3,7 @@
 // play clock pinned so the shown time can be checked to the second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -363,6 +364,34 @@ TEST_F(GameFlow, AFadeDrawnOnTheLastFrameLooksDrawnWhole) {
     const CellPos mate = MateOf(0, 0);
     ClickCard(mate.column, mate.row);
     Passes(3);  // the pair is marked and the board composed without it
+    // Each frame of the fade is sent to the window only around the pair, every pixel that
+    // changed on screen within.
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<uint32_t> before = platform::testing::ShownFramePixels();
+        const int partly = platform::testing::PartlyPresentedFrames();
+        RunFramePass();
+        EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+        const std::vector<uint32_t> after = platform::testing::ShownFramePixels();
+        ASSERT_EQ(after.size(), before.size());
+        const auto sent = platform::testing::LastPresentedParts();
+        int sentPixels = 0;
+        for (const auto& part : sent)
+            sentPixels += part.width * part.height;
+        EXPECT_LT(sentPixels, Display.ScreenWidth * Display.ScreenHeight / 10);
+        int changed = 0, outside = 0;
+        for (size_t p = 0; p < after.size(); ++p) {
+            const int x = static_cast<int>(p % static_cast<size_t>(Display.ScreenWidth));
+            const int y = static_cast<int>(p / static_cast<size_t>(Display.ScreenWidth));
+            if (before[p] == after[p]) continue;
+            ++changed;
+            outside += std::none_of(sent.begin(), sent.end(), [&](const auto& part) {
+                return x >= part.x && x < part.x + part.width && y >= part.y &&
+                       y < part.y + part.height;
+            });
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(outside, 0);
+    }
     int compared = 0;
     while (Play.fadeLevel > 8 && Play.picks == 2) {
         const int before = Play.fadeLevel;

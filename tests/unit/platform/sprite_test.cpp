@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -51,6 +52,23 @@ class Screen : public ::testing::Test {
             for (int x = 0; x < kWidth; ++x)
                 out.argb[y * kWidth + x] = platform::SpritePixel(250, x, y);
         return out;
+    }
+    // Pixels that differ between two frames shown, outside the part of the window the
+    // second was sent to: what the window would still show wrong.
+    static int ChangedOutsidePresented(const std::vector<uint32_t>& before,
+                                       const std::vector<uint32_t>& after) {
+        const auto sent = platform::testing::LastPresentedParts();
+        int outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(y) * kWidth + x;
+                const bool in = std::any_of(sent.begin(), sent.end(), [&](const auto& part) {
+                    return x >= part.x && x < part.x + part.width && y >= part.y &&
+                           y < part.y + part.height;
+                });
+                outside += !in && before[i] != after[i];
+            }
+        return outside;
     }
     static void Background(uint32_t argb) {
         Make(100, Filled(kWidth, kHeight, argb));
@@ -454,9 +472,11 @@ TEST_F(Screen, AFrameChangedInPartLooksAsTheWholeFrameDrawn) {
         draw(change.before);
         platform::FlipBuffers();
         const int partly = platform::testing::PartlyPresentedFrames();
+        const std::vector<uint32_t> before = platform::testing::ShownFramePixels();
         draw(change.after);
         platform::FlipBuffers();
         EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+        EXPECT_EQ(ChangedOutsidePresented(before, platform::testing::ShownFramePixels()), 0);
         const uint64_t shown = platform::testing::ShownFrameHash();
 
         ASSERT_TRUE(platform::BeginCanvas(3));
@@ -821,6 +841,57 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
     platform::DisplaySprite(1, 10, 10);
     platform::FlipBuffers();
     EXPECT_EQ(platform::testing::SparedFrames(), spared);
+}
+
+// A frame drawn on the last one is sent to the window only where its draws went, each
+// changed pixel within; one that drew nothing sends nothing, and one whose window was
+// uncovered meanwhile sends all of it.
+TEST_F(Screen, AFrameDrawnOnTheLastIsSentOutOnlyWhereItsDrawsWent) {
+    const Pixels backdrop = Backdrop();
+    Make(1, backdrop);
+    Make(2, Filled(16, 16, 0xC0F0E000u));
+    Make(3, Filled(30, 20, 0xFF3060A0u));
+    auto wholeFrame = [] {
+        platform::DisplaySprite(1, 0, 0);
+        platform::FlipBuffers();
+    };
+    using Part = std::tuple<int, int, int, int>;
+    auto sent = [] {
+        std::vector<Part> parts;
+        for (const auto& part : platform::testing::LastPresentedParts())
+            parts.emplace_back(part.x, part.y, part.width, part.height);
+        return parts;
+    };
+    const std::vector<Part> all{{0, 0, kWidth, kHeight}};
+    wholeFrame();
+    EXPECT_EQ(sent(), all);
+
+    // A card fading at one place, a picture put back at another, one moved off the edge.
+    const std::vector<uint32_t> before = platform::testing::ShownFramePixels();
+    const int partly = platform::testing::PartlyPresentedFrames();
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplaySpriteArea(1, 20, 10, 16, 16);
+    platform::DisplayTransparentSprite(2, 20, 10, 100);
+    platform::DisplayTransparentSprite(3, 140, 90);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+    // The card over the picture put back is one part with it; the picture at the edge
+    // is sent only where it is on screen.
+    EXPECT_EQ(sent(), (std::vector<Part>{{20, 10, 16, 16}, {140, 90, kWidth - 140, 20}}));
+    const std::vector<uint32_t> after = platform::testing::ShownFramePixels();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(ChangedOutsidePresented(before, after), 0);
+
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::FlipBuffers();
+    EXPECT_TRUE(sent().empty()) << "nothing drawn, nothing sent";
+
+    wholeFrame();
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplayTransparentSprite(2, 50, 50, 200);
+    ASSERT_TRUE(platform::testing::InjectWindowEvent("exposed"));
+    platform::FlipBuffers();
+    EXPECT_EQ(sent(), all);
 }
 
 // A part of a screen picture put back where something changed may reach off the screen:
