@@ -61,10 +61,13 @@ bool CanvasStillValid() {
 }
 
 bool ComposeWholeCanvas() {
-    if (!platform::SpriteExists(kSpriteBoardCanvas) &&
-        platform::CreateCanvas(kSpriteBoardCanvas, Display.ScreenWidth, Display.ScreenHeight) ==
-            platform::kNoSprite) {
-        return false;
+    if (!platform::SpriteExists(kSpriteBoardCanvas)) {
+        // A background still being made is finished first, so that the decoded picture it
+        // is made from is gone before a screen-size canvas joins it.
+        platform::PrepareSprite(kSpriteBoardBackground);
+        if (platform::CreateCanvas(kSpriteBoardCanvas, Display.ScreenWidth, Display.ScreenHeight) ==
+            platform::kNoSprite)
+            return false;
     }
     if (!platform::BeginCanvas(kSpriteBoardCanvas)) return false;
     DrawRestingBoard();
