@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/platform_internal.h"
 #include "platform/testing.h"
@@ -84,7 +85,24 @@ std::map<void*, size_t>& LargeBlocks() {
     return *blocks;
 }
 
+// A block faulted in ahead, a band at a time (ReadyLargeBlock), for the next one of its size.
+struct ReadyBlock {
+    void* block = nullptr;
+    size_t bytes = 0;    // mapped, a whole number of small pages
+    size_t touched = 0;  // faulted in so far
+};
+ReadyBlock ready;  // under Lock()
+
 void* TakeLarge(size_t bytes) {
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        // SDL asks a few bytes more than the pixels, for alignment.
+        if (ready.block && bytes <= ready.bytes && ready.bytes - bytes < 2 * kSmallPage) {
+            void* block = std::exchange(ready.block, nullptr);
+            LargeBlocks()[block] = ready.bytes;
+            return block;
+        }
+    }
     void* block = AllocateLarge(bytes);
     if (!block) return nullptr;
     std::lock_guard<std::mutex> hold(Lock());
@@ -143,6 +161,31 @@ void SDLCALL SdlFree(void* block) {
 
 }  // namespace
 
+void ReadyLargeBlock(size_t bytes) {
+    DropReadyLargeBlock();
+    // Room for what SDL adds for alignment.
+    const size_t size = RoundUp(bytes + 1024, kSmallPage);
+    void* block = AllocateLarge(size);
+    std::lock_guard<std::mutex> hold(Lock());
+    ready = {block, size, 0};
+}
+
+bool ReadyLargeBlockBand() {
+    std::lock_guard<std::mutex> hold(Lock());
+    if (!ready.block || ready.touched >= ready.bytes) return true;
+    // One large page: a single fault where the kernel gives them.
+    const size_t band = std::min(kLargePage, ready.bytes - ready.touched);
+    std::memset(static_cast<char*>(ready.block) + ready.touched, 0, band);
+    ready.touched += band;
+    return ready.touched >= ready.bytes;
+}
+
+void DropReadyLargeBlock() {
+    std::lock_guard<std::mutex> hold(Lock());
+    if (ready.block) FreeLarge(ready.block, ready.bytes);
+    ready = {};
+}
+
 void GiveSdlLargeBlocks() {
     if (TANDREL_ADDRESS_SANITIZER) return;
     static std::once_flag once;
@@ -157,6 +200,16 @@ void GiveSdlLargeBlocks() {
 namespace platform::testing {
 int64_t LargeBytesHeld() {
     return internal::largeBytesHeld;
+}
+
+void ReadyLargeBlock(size_t bytes) {
+    internal::ReadyLargeBlock(bytes);
+}
+bool ReadyLargeBlockBand() {
+    return internal::ReadyLargeBlockBand();
+}
+void DropReadyLargeBlock() {
+    internal::DropReadyLargeBlock();
 }
 
 MemoryFunctions LargePageMemoryFunctions() {

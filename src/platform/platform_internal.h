@@ -31,6 +31,13 @@ namespace platform::internal {
 constexpr size_t kLargeBlock = size_t{2} << 20;
 void* AllocateLarge(size_t bytes);
 void FreeLarge(void* block, size_t bytes);
+// A fresh 32 MB block takes 20-90 ms to fault in, and SDL clears a texture's pixels in the
+// frame it makes it. ReadyLargeBlock maps a block of about `bytes` for SDL's next request of
+// that size; ReadyLargeBlockBand faults in the next 2 MiB of it (one call per frame), true
+// once all of it is in (or there is none). DropReadyLargeBlock lets go of one not taken.
+void ReadyLargeBlock(size_t bytes);
+bool ReadyLargeBlockBand();
+void DropReadyLargeBlock();
 // SDL's own blocks (textures, sample buffers) of that size too, from the first call on;
 // blocks SDL took before are freed as they were taken. Not under the address sanitizer,
 // whose checks need every buffer on its own heap.

@@ -219,6 +219,7 @@ bool StartMakingInBands(Sprite& sprite, Picture& decoded) {
 
 // Done with making: the sprite is kept as any other from now on.
 void MadeLater(Sprite& sprite) {
+    internal::DropReadyLargeBlock();  // not taken (the texture could not be made)
     sprite.madeFrom = Picture{};
     sprite.resizer.reset();
     decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
@@ -743,7 +744,9 @@ void MakeSpritesDecoded() {
             continue;
         }
         if (!sprite.decoding.valid()) continue;
-        if (sprite.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // Its texture's memory is faulted in a band per flip first, not all in one frame.
+        if (!internal::ReadyLargeBlockBand() ||
+            sprite.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++underWay;
             continue;
         }
@@ -797,6 +800,7 @@ void DestroyAllSprites() {
         sprite.DropAhead();
     }
     sprites.clear();
+    DropReadyLargeBlock();
     FrameDrawsForgotten();
     ++canvasGeneration;
 }
@@ -914,6 +918,7 @@ void FreeSprite(SpriteId id) {
     if (found->second.canvas && drawingOnCanvas) EndCanvas();
     found->second.DropTexture();
     found->second.DropAhead();
+    if (found->second.madeLater) internal::DropReadyLargeBlock();  // nothing waits for it now
     sprites.erase(found);
 }
 
@@ -1022,6 +1027,8 @@ void MakeSpriteSoon(SpriteId id) {
             return picture;
         });
         ++decodingsUnderWay;
+        if (screen.software)
+            internal::ReadyLargeBlock(size_t{4} * sprite->picture.width * sprite->picture.height);
     } catch (const std::system_error&) {
         // No thread to be had: made when first drawn.
     }

@@ -71,6 +71,10 @@ struct MemoryFunctions {
     void* (*realloc)(void* block, size_t bytes);
     void (*free)(void* block);
 };
+// The block made ready a band at a time for SDL's next request of its size.
+void ReadyLargeBlock(size_t bytes);
+bool ReadyLargeBlockBand();
+void DropReadyLargeBlock();
 MemoryFunctions LargePageMemoryFunctions();
 
 // The size and hot spot of a loaded cursor; false for no such cursor.

@@ -102,3 +102,39 @@ TEST(LargeBlocks, ReallocKeepsTheBytesAcrossTheLine) {
     EXPECT_TRUE(Holds(theirs, 3000, 3));
     std::free(theirs);
 }
+
+// A texture's block faulted in ahead, a large page per call: the next request of its size
+// (a few bytes more, as SDL asks) takes it, zeroed; other sizes do not; one not taken goes.
+TEST(LargeBlocks, ABlockReadiedInBandsGoesToTheNextRequestOfItsSize) {
+    const auto sdl = platform::testing::LargePageMemoryFunctions();
+    const size_t pixels = size_t{3840} * 2160 * 4;
+    const int64_t held = platform::testing::LargeBytesHeld();
+    platform::testing::ReadyLargeBlock(pixels);
+    const int64_t readied = platform::testing::LargeBytesHeld() - held;
+    EXPECT_GE(readied, static_cast<int64_t>(pixels));
+    int bands = 1;
+    while (!platform::testing::ReadyLargeBlockBand())
+        ++bands;
+    EXPECT_EQ(bands, static_cast<int>((pixels + kLarge - 1) / kLarge));
+
+    void* other = sdl.malloc(pixels / 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_GE(platform::testing::LargeBytesHeld() - held,
+              readied + static_cast<int64_t>(pixels / 2));
+    sdl.free(other);
+    auto* texture = static_cast<unsigned char*>(sdl.calloc(1, pixels + 72));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(platform::testing::LargeBytesHeld() - held, readied) << "the readied block taken";
+    EXPECT_TRUE(OnLargePage(texture));
+    EXPECT_TRUE(
+        std::all_of(texture, texture + pixels + 72, [](unsigned char c) { return c == 0; }));
+    sdl.free(texture);
+    EXPECT_EQ(platform::testing::LargeBytesHeld(), held);
+
+    platform::testing::ReadyLargeBlock(pixels);
+    platform::testing::DropReadyLargeBlock();
+    EXPECT_EQ(platform::testing::LargeBytesHeld(), held);
+    void* fresh = sdl.malloc(pixels + 72);
+    EXPECT_GE(platform::testing::LargeBytesHeld() - held, static_cast<int64_t>(pixels));
+    sdl.free(fresh);
+}
