@@ -358,6 +358,8 @@ void ResampleRows(const Picture& source, const Filter& across, const Filter& dow
 
 // Below this many output pixels a helper thread costs more than it saves.
 constexpr int64_t kBandedPixels = 256 * 1024;
+// The largest picture ResampledRuns resizes whole before making its runs (4 MB).
+constexpr int64_t kWholeResizeAtMost = 1024 * 1024;
 std::atomic<int> askedBands{0};  // for tests: 0 chooses by the size and the processors
 
 }  // namespace
@@ -677,17 +679,13 @@ namespace {
 
 // Adds the runs of the picture's rows below those `runs` holds.
 void AppendRuns(RunPicture& runs, const Picture& picture) {
-    size_t words = runs.words.size();
-    for (int y = 0; y < picture.height; ++y) {
-        const uint32_t* row = picture.Row(y);
-        ForEachRun(row, picture.width, [&](int, int start, int count) {
-            ForEachPiece(row, start, count, [&](int, int n, bool repeated) {
-                words += 1 + (repeated ? 1 : static_cast<size_t>(n));
-            });
-        });
-    }
+    // Written in one pass into room for the most a row can take: every pixel held, and a
+    // word for each run (at least a pixel and a gap of three) and each piece of a run (a
+    // repeated one is eight pixels or more, between literal ones).
     const size_t first = runs.words.size();
-    runs.words.resize(words);
+    const size_t most =
+        static_cast<size_t>(picture.height) * (static_cast<size_t>(picture.width) * 3 / 2 + 2);
+    runs.words.resize(first + most);
     uint32_t* out = runs.words.data() + first;
     if (runs.rows.empty()) runs.rows.push_back(0);
     runs.rows.pop_back();  // the end of the rows so far becomes the first new row's start
@@ -706,6 +704,7 @@ void AppendRuns(RunPicture& runs, const Picture& picture) {
         });
     }
     runs.rows.push_back(static_cast<uint32_t>(out - runs.words.data()));
+    runs.words.resize(static_cast<size_t>(out - runs.words.data()));
 }
 
 }  // namespace
@@ -716,6 +715,7 @@ RunPicture MakeRuns(const Picture& picture) {
     runs.height = picture.height;
     runs.rows.reserve(static_cast<size_t>(picture.height) + 1);
     AppendRuns(runs, picture);
+    runs.words.shrink_to_fit();
     return runs;
 }
 
@@ -736,6 +736,12 @@ void Resizer::Rows(const Picture& source, int first, int end, const PixelRows& r
 
 RunPicture ResampledRuns(const Picture& source, int width, int height, bool smooth) {
     if (width == source.width && height == source.height) return MakeRuns(source);
+    // A picture of a few MB (a button's strip) is resized whole, on all the processors; a
+    // screen-size one in bands, never whole.
+    if (int64_t{width} * height <= kWholeResizeAtMost) {
+        const Picture resized = Resample(source, width, height, smooth);
+        if (!resized.Empty()) return MakeRuns(resized);
+    }
     RunPicture runs;
     runs.width = width;
     runs.height = height;

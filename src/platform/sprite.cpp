@@ -346,6 +346,8 @@ const internal::RunPicture* RunsFor(Sprite& sprite) {
 SDL_Texture* TextureFromRuns(Sprite& sprite) {
     const Picture pixels = internal::ExpandRuns(*sprite.runs);
     sprite.texture = TextureOf(&pixels, sprite.opaque, sprite.core);
+    // The runs stay where the screen could not make it: they may be all there is.
+    if (!sprite.texture) return nullptr;
     sprite.textureSmooth = sprite.runsSmooth;
     sprite.runs.reset();
     return sprite.texture;

@@ -366,7 +366,9 @@ TEST_F(Screen, AStripKeptAsRunsWithoutItsPixelsLooksAsItsTexture) {
     platform::ZoomSprite(1, width, height);
     platform::KeepSpriteAsRuns(1);
     platform::ReleaseSpritePixels(1);
+    EXPECT_EQ(platform::SpritePixel(1, 30, 4), strip.argb[4 * kStripWidth + 30]) << "not made yet";
     platform::PrepareSprite(1);
+    EXPECT_EQ(platform::SpritePixel(1, 30, 4), 0u) << "its pixels let go once its runs are made";
     EXPECT_LT(Allocated() - before, int64_t{width} * height * 4 / 2) << "held as runs";
     EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1));
     EXPECT_EQ(platform::SpriteWidth(1), width);
@@ -890,6 +892,14 @@ TEST_F(Screen, AFrameDrawnOnTheLastIsSentOutOnlyWhereItsDrawsWent) {
     ASSERT_TRUE(platform::ContinueLastFrame());
     platform::DisplayTransparentSprite(2, 50, 50, 200);
     ASSERT_TRUE(platform::testing::InjectWindowEvent("exposed"));
+    platform::FlipBuffers();
+    EXPECT_EQ(sent(), all);
+
+    // Draws put off before it went on from the last frame are made whole then: all of it.
+    wholeFrame();
+    platform::DisplaySprite(1, 0, 0);
+    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplayTransparentSprite(2, 50, 50, 200);
     platform::FlipBuffers();
     EXPECT_EQ(sent(), all);
 }
