@@ -85,45 +85,54 @@ void MakeStrips() {
         MakeRowStrip(strip.sprite, strip.labelKey, value, TextColour);
         MakeRowStrip(strip.sprite + 1, strip.labelKey, value, HoverColour);
     }
-    // Strips of an earlier build are released before their numbers are handed out anew.
+    // The language and window-size rows' strips (39 of them, a third of a new language's
+    // panels at 3840 x 2160) are made the first time each is shown; those of an earlier
+    // build are let go.
     for (ResolutionEntry& entry : ResolutionList) {
         for (SpriteId* strip : {&entry.Normal, &entry.Highlighted, &entry.Disabled}) {
             platform::FreeSprite(*strip);
             *strip = platform::kNoSprite;
         }
     }
-    for (ResolutionEntry& entry : ResolutionList)
-        entry.Normal = MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, TextColour);
-    for (ResolutionEntry& entry : ResolutionList)
-        entry.Highlighted =
-            MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, HoverColour);
-    for (ResolutionEntry& entry : ResolutionList)
-        entry.Disabled =
-            MakeRowStrip(platform::kNewSprite, RowLabel(5), entry.Text, DisabledColour);
     for (const LanguageStrip& strip : LanguageStrips) {
         platform::FreeSprite(strip.normal);
         platform::FreeSprite(strip.hover);
     }
     LanguageStrips.assign(LanguageList.Entries.size(), LanguageStrip{});
-    for (size_t n = 0; n < LanguageStrips.size(); ++n)
-        LanguageStrips[n].normal = MakeRowStrip(
-            platform::kNewSprite, RowLabel(1), UpperCase(LanguageList.Entries[n].Name), TextColour);
-    for (size_t n = 0; n < LanguageStrips.size(); ++n)
-        LanguageStrips[n].hover =
-            MakeRowStrip(platform::kNewSprite, RowLabel(1), UpperCase(LanguageList.Entries[n].Name),
-                         HoverColour);
 }
 
-LanguageStrip CurrentLanguageStrip() {
+// A row's strip, made now if it has not been yet.
+SpriteId Strip(SpriteId& strip, const char* labelKey, const std::string& value,
+               platform::Rgba colour) {
+    if (strip == platform::kNoSprite)
+        strip = MakeRowStrip(platform::kNewSprite, labelKey, value, colour);
+    return strip;
+}
+
+SpriteId LanguageRowStrip(bool lit) {
     const int cursor = LanguageList.Cursor;
-    if (cursor < 0 || cursor >= static_cast<int>(LanguageStrips.size())) return {};
-    return LanguageStrips[static_cast<size_t>(cursor)];
+    if (cursor < 0 || cursor >= static_cast<int>(LanguageStrips.size()) ||
+        cursor >= static_cast<int>(LanguageList.Entries.size()))
+        return platform::kNoSprite;
+    LanguageStrip& strip = LanguageStrips[static_cast<size_t>(cursor)];
+    const std::string name = UpperCase(LanguageList.Entries[static_cast<size_t>(cursor)].Name);
+    return lit ? Strip(strip.hover, RowLabel(1), name, HoverColour)
+               : Strip(strip.normal, RowLabel(1), name, TextColour);
 }
 
-const ResolutionEntry& EditedResolution() {
+ResolutionEntry& EditedResolution() {
     int index = Settings.EditResolution;
     if (index < 0 || index > kResolutionLastIndex) index = 0;
     return ResolutionList[static_cast<size_t>(index)];
+}
+
+// Only a window has a size to choose: otherwise the row shows its value greyed.
+SpriteId ResolutionRowStrip(bool lit) {
+    ResolutionEntry& entry = EditedResolution();
+    if (Settings.EditGameScreen != Windowed)
+        return Strip(entry.Disabled, RowLabel(5), entry.Text, DisabledColour);
+    return lit ? Strip(entry.Highlighted, RowLabel(5), entry.Text, HoverColour)
+               : Strip(entry.Normal, RowLabel(5), entry.Text, TextColour);
 }
 
 // The hit rectangles, from the panel's rest position.
@@ -165,19 +174,14 @@ void BuildSettings(bool first) {
     stripWidth = w;
     stripHeight = w * lay::kStripFrameHeight / kFrameWidth;
     MakeStrips();
-    const SpriteId placeholders[kSettingsRows + 1] = {0,
-                                                      CurrentLanguageStrip().normal,
-                                                      kMusicOn,
-                                                      kSoundsOn,
-                                                      kModeWindowed,
-                                                      ResolutionList[0].Highlighted};
+    // Every row's strip is as high as the music row's.
     for (int k = 1; k <= kSettingsRows; ++k) {
         ButtonSlot& slot = panel.slots[k];
         slot.x = panel.state.x;
         slot.y = panel.state.y + h * RowY(k) / kFrameHeight;
-        slot.sprite = placeholders[k];
-        slot.hitBottom = slot.hitTop + platform::SpriteHeight(slot.sprite);
+        slot.hitBottom = slot.hitTop + platform::SpriteHeight(kMusicOn);
     }
+    SelectRowSprites(0);
 }
 
 void OpenSettings() {
@@ -192,7 +196,7 @@ void SelectRowSprites(int row) {
     ButtonSlot* slots = SettingsPanel.slots.data();
     const bool musicOn = Settings.EditMusic == 1;
     const bool soundsOn = Settings.EditSounds == 1;
-    slots[1].sprite = row == 1 ? CurrentLanguageStrip().hover : CurrentLanguageStrip().normal;
+    slots[1].sprite = LanguageRowStrip(row == 1);
     slots[2].sprite = (musicOn ? kMusicOn : kMusicOff) + (row == 2 ? 1 : 0);
     slots[3].sprite = (soundsOn ? kSoundsOn : kSoundsOff) + (row == 3 ? 1 : 0);
     const int mode = Settings.EditGameScreen;
@@ -200,10 +204,7 @@ void SelectRowSprites(int row) {
         const SpriteId modes[] = {kModeFullscreen, kModeWindowed, kModeBorderless};
         slots[4].sprite = modes[mode] + (row == 4 ? 1 : 0);
     }
-    const ResolutionEntry& resolution = EditedResolution();
-    slots[5].sprite = row == 5 ? resolution.Highlighted : resolution.Normal;
-    // Only a window has a size to choose: otherwise the row shows its value greyed.
-    if (mode != Windowed) slots[5].sprite = resolution.Disabled;
+    slots[5].sprite = ResolutionRowStrip(row == 5);
 }
 
 void UpdateSettingsHover(int mx, int my) {

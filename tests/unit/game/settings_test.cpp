@@ -121,13 +121,18 @@ TEST_F(SettingsPanelFlow, RowsCycleTheirValues) {
         ClickRow(4);
         EXPECT_EQ(Settings.EditGameScreen, expected);
     }
-    // Window size: one step at a time, back to the first after the last.
+    // Window size: one step at a time, back to the first after the last. A size's strip is
+    // made when it is first shown, and only in the colours it has been shown in.
+    EXPECT_EQ(ResolutionList[5].Normal, platform::kNoSprite);
+    EXPECT_EQ(ResolutionList[5].Highlighted, platform::kNoSprite);
     const int sizes[] = {2, 3, 4, 5, 6, 7, 8, 0, 1};
     for (int expected : sizes) {
         ClickRow(5);
         EXPECT_EQ(Settings.EditResolution, expected);
         EXPECT_EQ(SettingsPanel.slots[5].sprite, ResolutionList[expected].Highlighted);
+        EXPECT_TRUE(platform::SpriteExists(SettingsPanel.slots[5].sprite)) << expected;
     }
+    EXPECT_EQ(ResolutionList[5].Disabled, platform::kNoSprite);
     // Music and sound effects flip; the strips follow the edited values.
     ClickRow(2);
     EXPECT_EQ(Settings.EditMusic, 0);
