@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, bounded fuzzing runs, end-to-end tests in a real window
-# under Xvfb, and the benchmarks (which print figures and never fail).
+# UndefinedBehaviorSanitizer, bounded fuzzing runs and end-to-end tests in a real window
+# under Xvfb. The figures are printed by tests/bench/all_figures.sh, apart: they are no
+# test, and the suite keeps within 15 minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -32,6 +33,4 @@ scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-10}"
 echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
 (cd build && ctest --output-on-failure -L e2e -j 2)
 
-echo "== [${SECONDS}s] benchmarks (figures only)"
-bash tests/bench/all_figures.sh "$root/build/bin" --quick || echo "benchmark run failed (figures only)"
 echo "== [${SECONDS}s] done"
