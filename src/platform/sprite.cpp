@@ -78,6 +78,12 @@ struct Sprite {
 
     // `picture` holds the pixels (not a canvas, released or packed sprite).
     bool PixelsHeld() const { return !canvas && !released && packed.empty(); }
+    // Only what it is drawn with is kept from now on. Cleared is not enough: the memory
+    // itself goes.
+    void LetGoOfPixels() {
+        released = true;
+        decltype(picture.pixels)().swap(picture.pixels);
+    }
     int Width() const { return zoomWidth < 0 ? picture.width : zoomWidth; }
     int Height() const { return zoomHeight < 0 ? picture.height : zoomHeight; }
     void DropTexture() {
@@ -333,10 +339,7 @@ const internal::RunPicture* RunsFor(Sprite& sprite) {
             sprite.opaque = false;
             sprite.core = SDL_Rect{};
         }
-        if (sprite.runs && sprite.releaseWhenMade) {
-            sprite.released = true;
-            decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
-        }
+        if (sprite.runs && sprite.releaseWhenMade) sprite.LetGoOfPixels();
     }
     return sprite.runs.get();
 }
@@ -370,11 +373,7 @@ SDL_Texture* TextureFor(Sprite& sprite) {
     sprite.texture =
         MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
     sprite.textureSmooth = screen.smooth;
-    if (sprite.texture && sprite.releaseWhenMade) {
-        sprite.released = true;
-        // Cleared is not enough: the memory itself goes.
-        decltype(sprite.picture.pixels)().swap(sprite.picture.pixels);
-    }
+    if (sprite.texture && sprite.releaseWhenMade) sprite.LetGoOfPixels();
     return sprite.texture;
 }
 
@@ -1052,9 +1051,7 @@ void ReleaseSpritePixels(SpriteId id) {
     sprite->releaseWhenMade = true;
     if ((sprite->texture && sprite->textureSmooth == screen.smooth) ||
         (sprite->runs && sprite->runsSmooth == screen.smooth)) {
-        // Made already: the pixels go now.
-        sprite->released = true;
-        decltype(sprite->picture.pixels)().swap(sprite->picture.pixels);
+        sprite->LetGoOfPixels();  // made already: the pixels go now
     }
 }
 
