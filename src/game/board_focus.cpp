@@ -28,10 +28,10 @@ bool TopLeft(CellPos& found) {
 
 }  // namespace
 
-void MoveFocus(Direction direction) {
+bool MoveFocus(Direction direction) {
     if (!BoardFocus.shown) {
         BoardFocus.shown = TopLeft(BoardFocus.cell);
-        return;
+        return BoardFocus.shown;
     }
     const CellPos from = BoardFocus.cell;
     const bool across = direction == Direction::Left || direction == Direction::Right;
@@ -56,6 +56,7 @@ void MoveFocus(Direction direction) {
             }
         }
     }
+    return best[0] != INT_MAX;
 }
 
 void HideFocus() {

@@ -14,8 +14,9 @@ extern BoardFocusState BoardFocus;
 
 // The first move shows the focus on the top-left remaining card without moving it; later
 // ones go to the nearest remaining card that way: in the same row (or column) when there
-// is one, else the nearest beyond it. Nothing happens at an edge.
-void MoveFocus(Direction direction);
+// is one, else the nearest beyond it. Nothing happens at an edge. True when the focus
+// appeared or moved.
+bool MoveFocus(Direction direction);
 // The mouse took over.
 void HideFocus();
 // Turns the focused card as a click at its centre would; false when nothing turned.

@@ -86,11 +86,11 @@ void EscapeReadingPanel(Panel& panel) {
     if (panel.state.slide == 0) panel.state.slide = -kSlideFrames;
 }
 
-void NavigateReadingPanel(Panel& panel, Nav nav) {
-    if (nav != Nav::Confirm) {
-        StepHover(panel, nav);
-    } else if (panel.state.slide == 0 && panel.state.hover == 1) {
+bool NavigateReadingPanel(Panel& panel, Nav nav) {
+    if (nav != Nav::Confirm) return StepHover(panel, nav);
+    if (panel.state.slide == 0 && panel.state.hover == 1) {
         panel.state.hover = 0;
         panel.state.slide = -kSlideFrames;
     }
+    return false;
 }

@@ -17,5 +17,5 @@ void ReadingPanelClosed(const Panel& panel);
 void ClickReadingPanel(Panel& panel, int mx, int my);
 void EscapeReadingPanel(Panel& panel);
 // Steering without a mouse: Down or Tab puts the focus on the close picture, Confirm
-// closes the panel from there.
-void NavigateReadingPanel(Panel& panel, Nav nav);
+// closes the panel from there. True when the focus moved.
+bool NavigateReadingPanel(Panel& panel, Nav nav);

@@ -62,10 +62,11 @@ void EscapeQuitPanel(Panel& panel) {
     if (panel.state.slide == 0) panel.state.slide = -kSlideFrames;
 }
 
-void SteerQuitPanel(Panel& panel, Nav nav) {
-    if (nav != Nav::Left && nav != Nav::Right) {
-        StepHover(panel, nav);
-    } else if (panel.state.slide == 0) {
-        panel.state.hover = nav == Nav::Left ? kQuitYes : kQuitNo;
-    }
+bool SteerQuitPanel(Panel& panel, Nav nav) {
+    if (nav != Nav::Left && nav != Nav::Right) return StepHover(panel, nav);
+    if (panel.state.slide != 0) return false;
+    const int hover = nav == Nav::Left ? kQuitYes : kQuitNo;
+    if (hover == panel.state.hover) return false;
+    panel.state.hover = hover;
+    return true;
 }

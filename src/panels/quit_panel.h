@@ -17,7 +17,7 @@ void OpenQuitPanel(Panel& panel);
 // slide-out; what yes does is the caller's.
 int ClickQuitPanel(Panel& panel);
 // Steering without a mouse, at rest: Left is yes and Right is no, as the pictures sit;
-// Up, Down and Tab go from one to the other.
-void SteerQuitPanel(Panel& panel, Nav nav);
+// Up, Down and Tab go from one to the other. True when the hover moved.
+bool SteerQuitPanel(Panel& panel, Nav nav);
 // Escape at rest answers no.
 void EscapeQuitPanel(Panel& panel);

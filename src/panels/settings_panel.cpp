@@ -302,21 +302,21 @@ Action ClickSettings() {
     }
 }
 
-Action NavigateSettings(Nav nav) {
+Steered NavigateSettings(Nav nav) {
     PanelState& state = SettingsPanel.state;
-    if (state.slide != 0) return Action::None;
+    if (state.slide != 0) return {};
     switch (nav) {
         case Nav::Confirm:
-            return ClickSettings();
+            return {ClickSettings(), false};
         case Nav::Left:
         case Nav::Right:
             if (state.hover >= 1 && state.hover <= kSettingsRows)
                 CycleRow(state.hover, nav == Nav::Right);
-            return Action::None;
+            return {};
         default:
-            if (StepHover(SettingsPanel, nav, GreyedRow))
-                SelectRowSprites(state.hover <= kSettingsRows ? state.hover : 0);
-            return Action::None;
+            if (!StepHover(SettingsPanel, nav, GreyedRow)) return {};
+            SelectRowSprites(state.hover <= kSettingsRows ? state.hover : 0);
+            return {Action::None, true};
     }
 }
 

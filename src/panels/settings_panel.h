@@ -34,6 +34,6 @@ Action ClickSettings();
 // Steering without a mouse: Up, Down and Tab move through the rows and the two buttons
 // (past the greyed window size), Left and Right cycle the hovered row's value either way,
 // Confirm acts as a click.
-Action NavigateSettings(Nav nav);
+Steered NavigateSettings(Nav nav);
 // Escape at rest cancels.
 void EscapeSettings();

@@ -207,7 +207,8 @@ void PumpEvents() {
                 // dragged button to the window it was pressed in).
                 if (!mouse.leftDown && ForGameWindow(event.button.windowID) &&
                     InsideGameWindow(event.button.x, event.button.y))
-                    QueueWindowEvent(WindowEvent::LeftButtonReleased);
+                    QueueWindowEvent(WindowEvent::LeftButtonReleased, event.button.x,
+                                     event.button.y);
                 break;
             case SDL_WINDOWEVENT:
                 if (!ForGameWindow(event.window.windowID)) break;
@@ -364,9 +365,18 @@ void MoveMouse(int x, int y) {
 }
 
 namespace {
+// Where a test rests the pointer: the dummy video driver has none of its own.
+bool pointerPlacedForTests = false;
+int placedX = -1, placedY = -1;
+
 // The pointer inside the client area, or false (a drag keeps SDL's mouse focus on the
 // window even when the pointer has left it).
 bool WindowMouse(int& x, int& y) {
+    if (pointerPlacedForTests) {
+        x = placedX;
+        y = placedY;
+        return InsideGameWindow(x, y);
+    }
     if (!internal::gameWindow || SDL_GetMouseFocus() != internal::gameWindow) return false;
     SDL_GetMouseState(&x, &y);
     return InsideGameWindow(x, y);
@@ -426,10 +436,18 @@ void InjectMouseMotion(int dx, int dy) {
     SDL_PushEvent(&event);
 }
 
-void InjectLeftButton(bool down) {
+void RestPointerInWindow(int x, int y) {
+    pointerPlacedForTests = true;
+    placedX = x;
+    placedY = y;
+}
+
+void InjectLeftButton(bool down, int x, int y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.windowID = internal::gameWindow ? SDL_GetWindowID(internal::gameWindow) : 0;
     SDL_PushEvent(&event);

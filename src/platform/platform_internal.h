@@ -252,7 +252,8 @@ bool HeadlessVideo();
 void PumpEvents();
 // The next PumpEvents asks the system for its events again (at most once a frame otherwise).
 void FetchEventsAgain();
-void QueueWindowEvent(WindowEvent event);
+// `x` and `y`: where a click was released, in the window's client area.
+void QueueWindowEvent(WindowEvent event, int x = -1, int y = -1);
 void DiscardWindowEvents();
 // Game controllers: their events, as the event pump meets them.
 void OnControllerEvent(const SDL_Event& event);

@@ -24,6 +24,7 @@ bool clearPending = false;  // the back buffer still holds the last frame shown
 int presentedFrames = 0;
 int partlyPresentedFrames = 0;
 std::vector<SDL_Rect> lastPresented;  // the parts of the window the last new frame went to
+bool screenAwayForTests = false;
 }  // namespace
 
 namespace internal {
@@ -358,6 +359,7 @@ bool ContinueLastFrame() {
 }
 
 bool ScreenIsActive() {
+    if (screenAwayForTests) return false;
     if (!screen.renderer || !screen.window) return false;
     Uint32 flags = SDL_GetWindowFlags(screen.window);
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
@@ -402,6 +404,10 @@ std::string RendererName() {
 }
 
 namespace testing {
+void SimulateScreenAway(bool away) {
+    screenAwayForTests = away;
+}
+
 int PresentedFrames() {
     return presentedFrames;
 }

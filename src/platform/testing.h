@@ -12,13 +12,24 @@ namespace platform::testing {
 // Queues a key going down or up as the keyboard would report it, named as SDL names its
 // keys ("F2", "M", "Escape", "Keypad +"); false for a name SDL does not know.
 bool InjectKey(const std::string& keyName, bool down);
-// Queues relative mouse motion and left-button changes, as a real mouse would report them.
+// Queues relative mouse motion and left-button changes, as a real mouse would report them;
+// the button at (x, y) in the game window's client area.
 void InjectMouseMotion(int dx, int dy);
-void InjectLeftButton(bool down);
+void InjectLeftButton(bool down, int x = 0, int y = 0);
+// Rests the pointer at (x, y) of the game window's client area, where the window system
+// would report it, with no move seen (the dummy video driver has no pointer of its own);
+// (-1, -1) is outside.
+void RestPointerInWindow(int x, int y);
 // Queues what the window system reports for the game window: "focus gained",
 // "focus lost", "minimized", "restored", "exposed", "close"; false for another word or
 // when no game window is open.
 bool InjectWindowEvent(const std::string& what);
+// Makes the screen inactive, as a full-screen game switched away from (the display lost)
+// or a window in the background, until called again with false.
+void SimulateScreenAway(bool away);
+// How many times the game window was asked to minimise (the dummy video driver shows no
+// minimised window).
+int MinimiseRequests();
 // Makes every WriteFileAtomic fail halfway through writing, as on a full disk.
 void SimulateWriteFailure(bool on);
 // Restarts the shuffle's generator from a fixed seed, for repeatable statistics.

@@ -22,7 +22,13 @@ SDL_Window* gameWindow = nullptr;
 
 namespace {
 
-std::deque<WindowEvent> events;
+struct QueuedEvent {
+    WindowEvent event;
+    int x, y;  // where a click was released
+};
+std::deque<QueuedEvent> events;
+int clickX = -1, clickY = -1;  // the position of the click taken last
+int minimiseRequests = 0;      // for tests: the dummy video driver cannot minimise
 struct LoadedCursor {
     SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
     int width = 0, height = 0, hotX = 0, hotY = 0;
@@ -34,9 +40,9 @@ CursorId nextCursor = 1;
 
 namespace internal {
 
-void QueueWindowEvent(WindowEvent event) {
+void QueueWindowEvent(WindowEvent event, int x, int y) {
     // A window flooded with events (a stuck input device) must not grow this forever.
-    if (events.size() < 4096) events.push_back(event);
+    if (events.size() < 4096) events.push_back({event, x, y});
 }
 
 void DiscardWindowEvents() {
@@ -87,15 +93,29 @@ void ActivateGameWindow() {
 }
 
 void MinimiseGameWindow() {
-    if (internal::gameWindow) SDL_MinimizeWindow(internal::gameWindow);
+    if (!internal::gameWindow) return;
+    SDL_MinimizeWindow(internal::gameWindow);
+    ++minimiseRequests;
 }
 
 WindowEvent NextWindowEvent() {
     internal::PumpEvents();
     if (events.empty()) return WindowEvent::None;
-    WindowEvent event = events.front();
+    const QueuedEvent queued = events.front();
     events.pop_front();
-    return event;
+    if (queued.event == WindowEvent::LeftButtonReleased) {
+        clickX = queued.x;
+        clickY = queued.y;
+    }
+    return queued.event;
+}
+
+int ClickX() {
+    return clickX;
+}
+
+int ClickY() {
+    return clickY;
 }
 
 void WaitForInput(int milliseconds) {
@@ -155,6 +175,10 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 }
 
 namespace testing {
+int MinimiseRequests() {
+    return minimiseRequests;
+}
+
 bool CursorShape(CursorId cursor, int& width, int& height, int& hotX, int& hotY) {
     auto found = cursors.find(cursor);
     if (found == cursors.end()) return false;

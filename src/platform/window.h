@@ -30,6 +30,10 @@ enum class WindowEvent {
 };
 // Takes the next event of the game window; None when there is none left.
 WindowEvent NextWindowEvent();
+// Where the left button was released, in the client area, for the LeftButtonReleased
+// event taken last: the click's own place, wherever the pointer went after it.
+int ClickX();
+int ClickY();
 // Sleeps up to `milliseconds`, waking as soon as anything happens to the window or the
 // input devices (an activation, a click): an inactive game costs next to nothing and
 // still answers at once.

@@ -27,12 +27,7 @@ void ApplySettings() {
         LogLine("Music:", "ON");
     }
     Settings.Sounds = Settings.EditSounds;
-    const bool bothWindowed =
-        Settings.EditGameScreen == Windowed && Settings.GameScreen == Windowed;
-    Shell.RebuildPending = Settings.EditGameScreen != Settings.GameScreen ||
-                                   (bothWindowed && Settings.EditResolution != Settings.Resolution)
-                               ? 1
-                               : 0;
+    Shell.RebuildPending = ScreenRebuildNeeded(Settings) ? 1 : 0;
     if (Settings.EditLanguage != Settings.Language) {
         Settings.Language = Settings.EditLanguage;
         const bool loaded = LoadLanguage(Paths.GameDir + kLanguageArchiveName, Settings.Language);
@@ -49,6 +44,7 @@ void ApplySettings() {
 
 void RebuildScreen() {
     Shell.ScreenRebuildRequested = false;
+    Shell.RebuildPending = 0;
     platform::CloseScreen();
     if (Settings.GameScreen == Windowed || Settings.GameScreen == Borderless) {
         platform::CloseGameWindow();

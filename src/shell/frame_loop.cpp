@@ -32,7 +32,7 @@ void HandleWindowEvents() {
                 platform::FlipBuffers();
                 break;
             case platform::WindowEvent::LeftButtonReleased:
-                DispatchClick(platform::WindowMouseX(), platform::WindowMouseY());
+                DispatchClick(platform::ClickX(), platform::ClickY());
                 // A click that reopens the screen ends the event loop: what follows
                 // belongs to the window that is about to close.
                 if (Shell.ScreenRebuildRequested) return;
@@ -52,13 +52,11 @@ void HandleWindowEvents() {
                 break;
             case platform::WindowEvent::Deactivated:
                 MarkPause(platform::ElapsedMilliseconds(), PauseWindow);
+                // The window a screen rebuild closed takes its own deactivation with it,
+                // so a new borderless window minimises from its first one, as at start.
                 if (Settings.GameScreen == Borderless) {
                     PauseMusic();
-                    if (Shell.RebuildPending == 1) {
-                        Shell.RebuildPending = 0;
-                    } else {
-                        platform::MinimiseGameWindow();
-                    }
+                    platform::MinimiseGameWindow();
                 }
                 break;
             case platform::WindowEvent::Close:
@@ -71,15 +69,22 @@ void HandleWindowEvents() {
 void RunFrameSteps() {
     if (InWindowMode()) HandleWindowEvents();
     platform::FlipBuffers();
+    const bool fullscreen = Settings.GameScreen == Fullscreen;
     if (!platform::ScreenIsActive()) {
         if (CurrentScreen().pausesMusicWhenAway) PauseMusic();
         platform::ReleaseMouse();
         platform::WaitForInput(100);
         platform::FlipBuffers();
+        Shell.ScreenWasAway = true;
         return;
     }
+    // Full screen reads no window events: its return is seen here, and music paused while
+    // it was away plays on, as a window's activation has it.
+    if (Shell.ScreenWasAway) {
+        Shell.ScreenWasAway = false;
+        if (fullscreen) ResumeMusic();
+    }
     DrawScreenState();
-    const bool fullscreen = Settings.GameScreen == Fullscreen;
     if (fullscreen) {
         platform::ExamineMouse();
         if (CurrentScreen().pointer) {

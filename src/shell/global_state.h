@@ -34,6 +34,7 @@ struct ShellState {
     int32_t RebuildPending = 0;
     bool ScreenRebuildRequested = false;  // applied settings reopen the screen after this pass
     bool KeyboardSteers = false;          // the keyboard or a controller moved the hover last
+    bool ScreenWasAway = false;           // the last pass found the screen inactive
     platform::ChannelId MusicChannel = 0;
     int32_t LeaveToMenu = 0;
     // A real start showed the studio logo before it loaded the font and took the sounds:

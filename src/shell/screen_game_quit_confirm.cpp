@@ -33,10 +33,9 @@ Action Click(int, int) {
     return Action::None;
 }
 
-Action Navigate(Nav nav) {
-    if (nav == Nav::Confirm) return Click(0, 0);
-    SteerQuitPanel(GameQuitPanel, nav);
-    return Action::None;
+Steered Navigate(Nav nav) {
+    if (nav == Nav::Confirm) return {Click(0, 0), false};
+    return {Action::None, SteerQuitPanel(GameQuitPanel, nav)};
 }
 
 Action Escape() {

@@ -25,9 +25,8 @@ Action Click(int mx, int my) {
 }
 
 template <Panel& panel>
-Action Navigate(Nav nav) {
-    NavigateReadingPanel(panel, nav);
-    return Action::None;
+Steered Navigate(Nav nav) {
+    return {Action::None, NavigateReadingPanel(panel, nav)};
 }
 
 template <Panel& panel>

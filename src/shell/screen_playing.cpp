@@ -39,32 +39,25 @@ void DrawFocus() {
     platform::DisplayTransparentSprite(kSpriteCardFocus, cell.left - margin, cell.top - margin);
 }
 
-Action Navigate(Nav nav) {
+Steered Navigate(Nav nav) {
     switch (nav) {
         case Nav::Up:
-            MoveFocus(Direction::Up);
-            break;
+            return {Action::None, MoveFocus(Direction::Up)};
         case Nav::Down:
-            MoveFocus(Direction::Down);
-            break;
+            return {Action::None, MoveFocus(Direction::Down)};
         case Nav::Left:
         case Nav::Previous:
-            MoveFocus(Direction::Left);
-            break;
+            return {Action::None, MoveFocus(Direction::Left)};
         case Nav::Right:
         case Nav::Next:
-            MoveFocus(Direction::Right);
-            break;
+            return {Action::None, MoveFocus(Direction::Right)};
         case Nav::Confirm:
             // Enter with no focus yet shows it, as the first arrow does.
-            if (BoardFocus.shown) {
-                PickFocusedCard();
-            } else {
-                MoveFocus(Direction::Right);
-            }
+            if (!BoardFocus.shown) return {Action::None, MoveFocus(Direction::Right)};
+            PickFocusedCard();
             break;
     }
-    return Action::None;
+    return {};
 }
 
 Action Escape() {

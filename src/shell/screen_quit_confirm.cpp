@@ -23,10 +23,9 @@ Action Click(int, int) {
     return ClickQuitPanel(QuitPanel) == kQuitYes ? Action::Quit : Action::None;
 }
 
-Action Navigate(Nav nav) {
-    if (nav == Nav::Confirm) return Click(0, 0);
-    SteerQuitPanel(QuitPanel, nav);
-    return Action::None;
+Steered Navigate(Nav nav) {
+    if (nav == Nav::Confirm) return {Click(0, 0), false};
+    return {Action::None, SteerQuitPanel(QuitPanel, nav)};
 }
 
 Action Escape() {

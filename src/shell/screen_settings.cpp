@@ -19,7 +19,7 @@ Action Click(int, int) {
     return ClickSettings();
 }
 
-Action Navigate(Nav nav) {
+Steered Navigate(Nav nav) {
     return NavigateSettings(nav);
 }
 

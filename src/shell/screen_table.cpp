@@ -66,19 +66,24 @@ void UpdateStateHover(int mx, int my) {
 }
 
 void DispatchClick(int mx, int my) {
-    // A click is the mouse's even where the pointer has not moved since the keyboard
-    // steered: it acts on what is under the pointer, never on the keyboard's hover.
+    // A click acts on what lies under its own position, whatever the hover says: a window's
+    // click comes before the pass's hover, so a hand that moves and clicks within one frame
+    // would otherwise choose the button the pointer has just left; and where the keyboard
+    // steered, the click is the mouse's again.
     if (Shell.KeyboardSteers) {
         Shell.KeyboardSteers = false;
         HideFocus();
-        UpdateStateHover(mx, my);
     }
+    UpdateStateHover(mx, my);
     if (CurrentScreen().click) FollowAction(CurrentScreen().click(mx, my));
 }
 
 void Navigate(Nav nav) {
-    Shell.KeyboardSteers = true;
-    if (CurrentScreen().navigate) FollowAction(CurrentScreen().navigate(nav));
+    if (!CurrentScreen().navigate) return;
+    const Steered steered = CurrentScreen().navigate(nav);
+    // Only a key that moved a focus takes the hover from a resting pointer.
+    if (steered.focusMoved) Shell.KeyboardSteers = true;
+    FollowAction(steered.action);
 }
 
 void HandleEscape() {

@@ -22,7 +22,7 @@ struct ScreenRow {
     void (*hover)(int mx, int my) = nullptr;    // the pointer over its panel
     Action (*click)(int mx, int my) = nullptr;  // a click at the pointer
     Action (*escape)() = nullptr;
-    Action (*navigate)(Nav nav) = nullptr;  // arrows, Tab, Enter or a controller
+    Steered (*navigate)(Nav nav) = nullptr;  // arrows, Tab, Enter or a controller
     Underlay underlay = Underlay::None;
     bool pointer = false;              // full screen: the pointer sprite is drawn over it
     bool musicKeys = false;            // M and N switch the music and the sound effects

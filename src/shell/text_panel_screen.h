@@ -31,13 +31,12 @@ Action Click(int, int) {
 }
 
 template <Panel& panel>
-Action Navigate(Nav nav) {
+Steered Navigate(Nav nav) {
     if (nav == Nav::Confirm) {
         ClickTextPanel(panel);
-    } else {
-        StepHover(panel, nav);
+        return {};
     }
-    return Action::None;
+    return {Action::None, StepHover(panel, nav)};
 }
 
 }  // namespace text_panel

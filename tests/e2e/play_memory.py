@@ -39,6 +39,9 @@ Steps (each fails with a message and exit code 1 when the game does not do what 
               in-game menu and its quit confirmation (over a fresh board) as menu-TAG,
               help-TAG, credits-TAG, settings-TAG, game-menu-TAG, game-quit-TAG (.bmp)
   same-panels:TAG  the same tour: every picture must be the very one kept by keep-panels
+  click-at-once  main menu at rest: the pointer lights Credits, then one xdotool command moves
+              it onto Start and clicks there (motion and click within a frame): Start deals a
+              board, Credits does not open
   main-menu   waits for the main menu at rest, Start lit under the pointer (keeps menu; also
               in full screen, where the game draws the pointer into the picture)
   same-menu:NAME   the same, and the menu must be the very picture NAME.bmp
@@ -132,13 +135,18 @@ RESULT_ROWS = {"new-game": 520, "menu": 680}
 SETTINGS_ROWS = {"language": 280, "music": 380, "sounds": 480, "mode": 580, "size": 680}
 
 
-def start_strip(sw, sh):
-    """The main menu's Start strip at rest."""
+def main_menu_strip(sw, sh, row):
+    """A main menu button's strip at rest."""
     h = (sh // 100) * 65
     wf = sh / 100.0 * 65 * 1030 / 1404
     w = round(wf)
-    top = sh + 1 - 25 * (h // 25 + 1) + h * 260 // 1404
+    top = sh + 1 - 25 * (h // 25 + 1) + h * row // 1404
     return sw // 2 - w // 2, top, sw // 2 - w // 2 + w, top + round(wf * 90 / 1030)
+
+
+def start_strip(sw, sh):
+    """The main menu's Start strip at rest."""
+    return main_menu_strip(sw, sh, MAIN_ROWS["start"])
 
 
 def main_menu_box(sw, sh):
@@ -834,6 +842,21 @@ def open_reading(win, name):
                           f"the {name} panel never came to rest")
 
 
+def step_click_at_once(win):
+    menu = wait_menu(win)
+    board = Board(win)
+    credits = main_menu_strip(win.sw, win.sh, MAIN_ROWS["credits"])
+    win.move(*main_menu_button(win.sw, win.sh, MAIN_ROWS["credits"]))
+    win.wait(lambda s: lit(s, credits), "Credits did not light up under the pointer")
+    # The move and the click in one breath: the game sees both in the same frame.
+    start = main_menu_button(win.sw, win.sh, MAIN_ROWS["start"])
+    win.xdo("mousemove", "--window", win.wid, *start, "click", 1)
+    win.park()
+    win.wait(lambda s: board.all_backs(s) and board.picture(s, (0, 0)) != board.picture(menu, (0, 0)),
+             "a move onto Start and a click in one frame dealt no board (Credits, lit before, opened?)")
+    print("a move onto Start and a click in one frame deal a board")
+
+
 def close_reading(win, name, how):
     menu = win.ref("menu")
     if how == "close area":
@@ -1194,7 +1217,7 @@ STEPS = {"menu": step_menu, "window-shows-frame": step_window_shows_frame, "star
          "quit": step_quit, "help-credits": step_help_credits, "settings": step_settings, "row": step_row,
          "greyed": step_greyed, "cancel": step_cancel, "apply": step_apply, "apply-reopen": step_apply_reopen,
          "keep-panels": step_keep_panels, "same-panels": step_same_panels, "same-menu": step_same_menu,
-         "main-menu": step_main_menu, "result-de": step_result_de,
+         "main-menu": step_main_menu, "result-de": step_result_de, "click-at-once": step_click_at_once,
          "same-settings": step_same_settings}
 
 

@@ -14,11 +14,14 @@
 #include "display/screen_modes.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
+#include "game/play_clock.h"
 #include "game/result_panel.h"
 #include "headless_game.h"
 #include "panels/game_menu.h"
+#include "panels/help_and_credits.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
+#include "panels/settings_panel.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "settings/game_settings.h"
@@ -47,19 +50,16 @@ class GameFlow : public ::testing::Test {
     }
 
     static void Passes(int count) { headless::Passes(count); }
-    static void PressEscape() {
-        ASSERT_TRUE(platform::testing::InjectKey("Escape", true));
+    static void PressKey(const char* name) {
+        ASSERT_TRUE(platform::testing::InjectKey(name, true));
         RunFramePass();
-        ASSERT_TRUE(platform::testing::InjectKey("Escape", false));
+        ASSERT_TRUE(platform::testing::InjectKey(name, false));
         RunFramePass();
     }
-    // A click as the window delivers it: the pointer over (x, y), then the release. The
-    // frame loop takes the hover from the real pointer (outside the window here), so the
-    // hover and the click are given together.
-    static void ClickAt(int x, int y) {
-        UpdateStateHover(x, y);
-        DispatchClick(x, y);
-    }
+    static void PressEscape() { PressKey("Escape"); }
+    // A click as the window delivers it: the release with the pointer over (x, y), which
+    // decides what it acts on (the real pointer is outside the window here).
+    static void ClickAt(int x, int y) { DispatchClick(x, y); }
     static void ClickButton(const Panel& panel, int k) {
         const ButtonSlot& slot = panel.slots[k];
         ClickAt((slot.hitLeft + slot.hitRight) / 2, (slot.hitTop + slot.hitBottom) / 2);
@@ -216,20 +216,167 @@ TEST_F(GameFlow, TheInGameMenuStopsThePlayClockOnce) {
 }
 
 TEST_F(GameFlow, WindowAwayDuringPlayIsLeftOutOfThePlayTime) {
+    // However the window tells of going away and coming back, 40 s away are left out once.
+    struct Away {
+        std::vector<const char*> away, back;
+    };
+    const Away cases[] = {
+        {{"focus lost", "minimized"}, {"restored", "focus gained"}},
+        {{"focus lost"}, {"focus gained"}},  // another window in front, never minimised
+        {{"minimized"}, {"restored"}},
+    };
     StartGame();  // dealt at 1000
-    // Lost focus, minimised, restored and activated again: 40 s away, counted once.
-    platform::SetClockForTests(11000);
-    for (const char* event : {"focus lost", "minimized"})
-        ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
-    RunFramePass();
-    platform::SetClockForTests(51000);
-    for (const char* event : {"restored", "focus gained"})
-        ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
-    RunFramePass();
-    platform::SetClockForTests(61000);
+    int64_t now = 1000, away = 0;
+    for (const Away& c : cases) {
+        now += 10000;
+        platform::SetClockForTests(now);
+        for (const char* event : c.away)
+            ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
+        RunFramePass();
+        now += 40000;
+        away += 40000;
+        platform::SetClockForTests(now);
+        for (const char* event : c.back)
+            ASSERT_TRUE(platform::testing::InjectWindowEvent(event));
+        RunFramePass();
+        EXPECT_EQ(PlayTime(now), now - 1000 - away) << c.away.front() << " ... " << c.back.front();
+    }
+    now += 10000;
+    platform::SetClockForTests(now);
     FindPairsUntil(0);
-    EXPECT_EQ(Play.clock.elapsed, 61000 - 1000 - 40000);
+    EXPECT_EQ(Play.clock.elapsed, now - 1000 - away);
 }
+
+// The window's click acts where the button was released, not where the pointer is when the
+// frame takes it (outside the window here).
+TEST_F(GameFlow, AWindowClickActsWhereTheButtonWasReleased) {
+    const ButtonSlot& start = MainMenuPanel.slots[1];
+    const int x = (start.hitLeft + start.hitRight) / 2, y = (start.hitTop + start.hitBottom) / 2;
+    platform::testing::InjectLeftButton(true, x, y);
+    platform::testing::InjectLeftButton(false, x, y);
+    Passes(26);
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+}
+
+TEST_F(GameFlow, AMusicRestartStopsTheLoopItReplaces) {
+    StartGame();
+    FindPairsUntil(0);
+    // M twice on the result panel plays the music again; Escape then starts it from its
+    // beginning for the main menu.
+    PressKey("M");
+    PressKey("M");
+    const platform::ChannelId replaced = Shell.MusicChannel;
+    ASSERT_EQ(Music(), platform::ChannelStatus::Playing);
+    PressEscape();
+    ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+    EXPECT_NE(Shell.MusicChannel, replaced);
+    EXPECT_EQ(Music(), platform::ChannelStatus::Playing);
+    EXPECT_EQ(platform::GetChannelStatus(replaced), platform::ChannelStatus::Stopped);
+}
+
+// A click acts on the button under its own position, whatever the hover still says (the
+// pointer's last place, or the keyboard's): the click alone is given, no hover first.
+enum class Where { MainMenu, QuitConfirm, Settings, Help, Credits, GameMenu, GameQuit, Result };
+struct ClickCase {
+    const char* name;
+    Where where;           // at rest there when the click comes
+    int stale;             // the button the hover names
+    int clicked;           // the button under the click
+    Screen::Value next;    // the screen 25 passes later
+    bool quits;            // the game ends at once
+    bool soundsApplied;    // settings: the changed sound effects were applied...
+    bool soundsEditFlips;  // ...and the edited value is the changed one
+};
+
+const ClickCase kClickCases[] = {
+    // name, where, stale, clicked, next, quits, soundsApplied, soundsEditFlips
+    {"StartNotCredits", Where::MainMenu, 4, 1, Screen::Playing, false, false, false},
+    {"SettingsNotCredits", Where::MainMenu, 4, 2, Screen::Settings, false, false, false},
+    {"HelpNotCredits", Where::MainMenu, 4, 3, Screen::Help, false, false, false},
+    {"CreditsNotHelp", Where::MainMenu, 3, 4, Screen::Credits, false, false, false},
+    {"QuitNotStart", Where::MainMenu, 1, 5, Screen::QuitConfirm, false, false, false},
+    {"NoNotYes", Where::QuitConfirm, kQuitYes, kQuitNo, Screen::MainMenu, false, false, false},
+    {"YesNotNo", Where::QuitConfirm, kQuitNo, kQuitYes, Screen::QuitConfirm, true, false, false},
+    {"SoundsRowNotLanguage", Where::Settings, 1, 3, Screen::Settings, false, false, false},
+    {"ApplyNotCancel", Where::Settings, kSettingsCancel, kSettingsApply, Screen::MainMenu, false,
+     true, true},
+    {"CancelNotApply", Where::Settings, kSettingsApply, kSettingsCancel, Screen::MainMenu, false,
+     false, true},
+    {"HelpClose", Where::Help, 0, 1, Screen::MainMenu, false, false, false},
+    {"CreditsClose", Where::Credits, 0, 1, Screen::MainMenu, false, false, false},
+    {"ResumeNotQuit", Where::GameMenu, 3, 1, Screen::Playing, false, false, false},
+    {"GameQuitNotResume", Where::GameMenu, 1, 3, Screen::GameQuitConfirm, false, false, false},
+    {"GameNoNotYes", Where::GameQuit, kQuitYes, kQuitNo, Screen::GameMenu, false, false, false},
+    {"GameYesNotNo", Where::GameQuit, kQuitNo, kQuitYes, Screen::MainMenu, false, false, false},
+    {"NewGameNotMenu", Where::Result, 2, 1, Screen::Playing, false, false, false},
+    {"MenuNotNewGame", Where::Result, 1, 2, Screen::MainMenu, false, false, false},
+};
+
+class ClickWherePointed : public GameFlow, public ::testing::WithParamInterface<ClickCase> {
+  protected:
+    // Gets to the case's panel at rest; returns it.
+    Panel& Reach(Where where) {
+        switch (where) {
+            case Where::MainMenu:
+                return MainMenuPanel;
+            case Where::QuitConfirm:
+                ClickButton(MainMenuPanel, 5);
+                Passes(50);
+                return QuitPanel;
+            case Where::Settings:
+                ClickButton(MainMenuPanel, 2);
+                Passes(50);
+                return SettingsPanel;
+            case Where::Help:
+                ClickButton(MainMenuPanel, 3);
+                Passes(50);
+                return HelpPanel;
+            case Where::Credits:
+                ClickButton(MainMenuPanel, 4);
+                Passes(50);
+                return CreditsPanel;
+            case Where::GameMenu:
+                StartGame();
+                PressEscape();
+                Passes(25);
+                return GameMenuPanel;
+            case Where::GameQuit:
+                StartGame();
+                PressEscape();
+                Passes(25);
+                ClickButton(GameMenuPanel, 3);
+                Passes(50);
+                return GameQuitPanel;
+            case Where::Result:
+                StartGame();
+                FindPairsUntil(0);
+                Passes(25);
+                return ResultPanel;
+        }
+        return MainMenuPanel;
+    }
+};
+
+TEST_P(ClickWherePointed, ActsOnTheButtonUnderTheClick) {
+    const ClickCase& c = GetParam();
+    Panel& panel = Reach(c.where);
+    ASSERT_EQ(panel.state.slide, 0);
+    // An edit of the sound effects waits on the settings panel.
+    const int sounds = Settings.Sounds;
+    if (c.where == Where::Settings) Settings.EditSounds = 1 - Settings.EditSounds;
+    panel.state.hover = c.stale;
+    SelectButtonSprites(panel, c.stale);
+    const ButtonSlot& slot = panel.slots[c.clicked];
+    DispatchClick((slot.hitLeft + slot.hitRight) / 2, (slot.hitTop + slot.hitBottom) / 2);
+    EXPECT_EQ(Shell.QuitRequested, c.quits ? 1 : 0);
+    Passes(25);
+    EXPECT_EQ(Shell.ScreenState, c.next);
+    EXPECT_EQ(Settings.Sounds != sounds, c.soundsApplied);
+    EXPECT_EQ(Settings.EditSounds != sounds, c.soundsEditFlips);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPanel, ClickWherePointed, ::testing::ValuesIn(kClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFlow, InGameMenuResumeRestartAndQuit) {
     StartGame();

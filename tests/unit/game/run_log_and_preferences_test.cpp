@@ -129,6 +129,8 @@ TEST_F(ShellFiles, PreferencesKeepDefaultsForMissingKeysAndMendOddValues) {
         {"[settings]\r\n musicvolume =  80  \r\nGameScreen=7\r\nResolution=42\r\n", 1, 2, 1, 80},
         {"[Settings]\r\nMusicVolume = 250\r\nResolution = -1\r\nMusic = on\r\n", 0, 2, 1, 100},
         {"[Settings]\r\nMusic = 2\r\nMusicVolume = -5\r\nGameScreen = 0\r\n", 1, 0, 1, 100},
+        {"[Settings]\r\nMusicVolume = 101\r\n", 1, 2, 1, 100},
+        {"[Settings]\r\nMusicVolume = 0\r\n", 1, 2, 1, 0},
     };
     for (const Case& c : cases) {
         ResetGlobalState();

@@ -155,6 +155,26 @@ TEST_F(SettingsPanelFlow, RowsCycleTheirValues) {
     EXPECT_EQ(Settings.Sounds, 1);
 }
 
+// Borderless, the window minimises whenever another window takes the focus: from the
+// first time on, after a switch by the settings as after a borderless start.
+TEST_F(SettingsPanelFlow, ABorderlessWindowFromTheSettingsMinimisesWhenLeftTheFirstTime) {
+    OpenSettingsPanel();
+    ClickRow(4);
+    ASSERT_EQ(Settings.EditGameScreen, Borderless);
+    ClickButton(SettingsPanel, kSettingsApply);
+    RunFramePass();  // the screen opens again between two passes
+    ASSERT_EQ(Settings.GameScreen, Borderless);
+    Passes(5);
+    for (int away = 1; away <= 2; ++away) {
+        const int minimised = platform::testing::MinimiseRequests();
+        ASSERT_TRUE(platform::testing::InjectWindowEvent("focus lost"));
+        RunFramePass();
+        EXPECT_EQ(platform::testing::MinimiseRequests(), minimised + 1) << "away " << away;
+        ASSERT_TRUE(platform::testing::InjectWindowEvent("focus gained"));
+        RunFramePass();
+    }
+}
+
 TEST_F(SettingsPanelFlow, OneLanguageStaysWhenItsRowIsClicked) {
     const std::string folder = platform::TempDir() + "one-language/";
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);

@@ -140,6 +140,52 @@ TEST_F(Steering, TheSettingsRowsCycleBothWaysAndSkipTheGreyedSize) {
     EXPECT_EQ(Settings.GameScreen, Windowed);
 }
 
+// The game from its very first frame, windowed, with the pointer resting in the window.
+class SteeringFromTheStart : public Steering {
+  protected:
+    void SetUp() override {
+        if (!headless::HasGameData()) GTEST_SKIP() << "no built game data";
+        headless::StartGame("steering-start-home", headless::kWindowedPrefs);
+        prepared = true;
+    }
+    void TearDown() override {
+        platform::testing::RestPointerInWindow(-1, -1);
+        Steering::TearDown();
+    }
+    // The pointer comes to rest there, no move of it reported (it was there all along).
+    static void RestPointerOn(const ButtonSlot& slot) {
+        platform::testing::RestPointerInWindow((slot.hitLeft + slot.hitRight) / 2,
+                                               (slot.hitTop + slot.hitBottom) / 2);
+        RunFramePass();
+    }
+};
+
+// Only a key that moves a focus hands the hover to the keyboard: keys during the studio
+// logo and the title intro, or keys that move nothing, leave it to the resting pointer.
+TEST_F(SteeringFromTheStart, KeysThatMoveNoFocusLeaveTheHoverToThePointer) {
+    ASSERT_EQ(Shell.ScreenState, Screen::StudioLogo);
+    Key("Down");
+    Key("Return");
+    for (int i = 0; i < 200 && Shell.ScreenState != Screen::TitleIntro; ++i)
+        RunFramePass();
+    ASSERT_EQ(Shell.ScreenState, Screen::TitleIntro);
+    Key("Tab");
+    Key("space");
+    headless::ReachMainMenu();
+    RestPointerOn(MainMenuPanel.slots[2]);
+    EXPECT_EQ(MainMenuPanel.state.hover, 2);
+    // In a column of buttons Left and Right move nothing.
+    Key("Left");
+    Key("Right");
+    RestPointerOn(MainMenuPanel.slots[3]);
+    EXPECT_EQ(MainMenuPanel.state.hover, 3);
+    // Down does: from then on the keyboard's hover stays where the pointer rests.
+    Key("Down");
+    EXPECT_EQ(MainMenuPanel.state.hover, 4);
+    RestPointerOn(MainMenuPanel.slots[1]);
+    EXPECT_EQ(MainMenuPanel.state.hover, 4);
+}
+
 class Controller : public Steering {
   protected:
     void SetUp() override {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assets/sprite_numbers.h"
+#include "base/paths.h"
 #include "display/layout_metrics.h"
 #include "display/screen_modes.h"
 #include "headless_game.h"
@@ -115,8 +119,7 @@ TEST_F(HeadlessGame, HoverAndClickSlideTheMenuOutAndBackIn) {
     EXPECT_EQ(QuitPanel.state.slide, 0);
     // No: the confirmation slides out and the menu rises again to its rest position.
     const ButtonSlot no = QuitPanel.slots[kQuitNo];
-    UpdateHover(QuitPanel, (no.hitLeft + no.hitRight) / 2, (no.hitTop + no.hitBottom) / 2);
-    DispatchClick(0, 0);
+    DispatchClick((no.hitLeft + no.hitRight) / 2, (no.hitTop + no.hitBottom) / 2);
     EXPECT_EQ(QuitPanel.state.slide, -25);
     Passes(25);
     EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
@@ -124,6 +127,67 @@ TEST_F(HeadlessGame, HoverAndClickSlideTheMenuOutAndBackIn) {
     Passes(25);
     EXPECT_EQ(MainMenuPanel.state.slide, 0);
     EXPECT_EQ(MainMenuPanel.state.y, Display.ScreenHeight + 1 - 25 * MainMenuPanel.state.step);
+}
+
+// Every template picture is in the sprite its panel or strips are made from.
+TEST_F(HeadlessGame, EachTemplateIsLoadedIntoItsOwnSprite) {
+    struct Template {
+        platform::SpriteId sprite;
+        int width, height;
+    };
+    const Template templates[] = {
+        {kSpriteMainMenuTemplate, 1030, 1404}, {kSpriteSettingsTemplate, 1262, 1120},
+        {kSpriteCreditsTemplate, 1272, 1601},  {kSpriteHelpTemplate, 1272, 1601},
+        {kSpriteQuitTemplate, 1030, 1118},     {kSpriteGameMenuTemplate, 1030, 1118},
+        {kSpriteResultTemplate, 1030, 1118},   {kSpriteButtonStripTemplate, 1030, 90},
+        {kSpriteRowStripTemplate, 1262, 65},
+    };
+    for (const Template& t : templates) {
+        EXPECT_EQ(platform::SpriteWidth(t.sprite), t.width) << "sprite " << t.sprite;
+        EXPECT_EQ(platform::SpriteHeight(t.sprite), t.height) << "sprite " << t.sprite;
+    }
+}
+
+// F2 names its file by the day, then the time of day: "Tandrel dd-mm-yyyy hh-ii-ss.bmp".
+TEST_F(HeadlessGame, TheScreenshotIsNamedByItsDateThenItsTime) {
+    ReachMainMenu();
+    namespace fs = std::filesystem;
+    auto screenshots = [] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(Paths.SaveTo)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Tandrel ", 0) == 0 && entry.path().extension() == ".bmp")
+                found.push_back(entry.path());
+        }
+        return found;
+    };
+    for (const fs::path& old : screenshots())
+        fs::remove(old);
+    const std::time_t before = std::time(nullptr);
+    PressAndRelease("F2");
+    const std::time_t after = std::time(nullptr);
+    const std::vector<fs::path> files = screenshots();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    // D: a digit.
+    const std::string shape = "Tandrel DD-DD-DDDD DD-DD-DD.bmp";
+    ASSERT_EQ(name.size(), shape.size()) << name;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        ASSERT_TRUE(shape[i] == 'D' ? digit : name[i] == shape[i]) << name;
+    }
+    auto number = [&](size_t at, size_t length) { return std::stoi(name.substr(at, length)); };
+    std::tm when{};
+    when.tm_mday = number(8, 2);
+    when.tm_mon = number(11, 2) - 1;
+    when.tm_year = number(14, 4) - 1900;
+    when.tm_hour = number(19, 2);
+    when.tm_min = number(22, 2);
+    when.tm_sec = number(25, 2);
+    when.tm_isdst = -1;
+    const std::time_t named = std::mktime(&when);
+    EXPECT_GE(named, before) << name;
+    EXPECT_LE(named, after) << name;
 }
 
 TEST_F(HeadlessGame, KeyboardShortcuts) {
