@@ -12,7 +12,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              libx11-dev xvfb xauth x11-utils x11-apps xdotool openbox sox imagemagick python3
-             dpkg-dev file desktop-file-utils appstream)
+             dpkg-dev file desktop-file-utils appstream
+             weston xwayland libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgl1)
 fi
 
 missing=()

@@ -101,6 +101,9 @@ void LogScreenOpening() {
     if (Display.ScreenOpened) {
         LogLine("Screenwidth:", Display.ScreenWidth);
         LogLine("Screenheight:", Display.ScreenHeight);
+        // Which road the pictures take, so a player's log tells why a machine draws slowly.
+        LogLine("Video driver:", platform::VideoDriverName());
+        LogLine("Renderer:", platform::RendererName());
     }
 }
 

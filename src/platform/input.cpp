@@ -238,6 +238,9 @@ void PumpEvents() {
                     case SDL_WINDOWEVENT_CLOSE:
                         QueueWindowEvent(WindowEvent::Close);
                         break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        BorderlessWindowMoved();
+                        break;
                     default:
                         break;
                 }

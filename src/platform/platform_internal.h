@@ -186,7 +186,8 @@ void CanvasesLost();
 // At a flip: true when the frame drawn repeats, draw for draw, the one on screen, which
 // the screen keeps (`screenKeepsFrame`: nothing touched it since it was presented); then
 // nothing of it was drawn. Otherwise every draw put off is made now. Either way a new
-// frame begins.
+// frame begins. An idle frame (nothing drawn) of a window uncovered that holds no picture
+// of its own draws the last frame again.
 bool FrameRepeatsShown(bool screenKeepsFrame);
 // The frame is drawn on the last one shown, not from black.
 void FrameOnLastFrame();
@@ -227,6 +228,8 @@ struct ScreenData {
     // Something was drawn since the screen opened: until then a flip shows nothing, so
     // the window's first picture is the game's first frame, not a fresh black back buffer.
     bool drawnOn = false;
+    // A frame went to the window since the screen opened.
+    bool presented = false;
     // The frame drawn differs from the one shown only in these parts of the window (on it,
     // none empty): only they are presented.
     bool changedPartOnly = false;
@@ -254,6 +257,9 @@ void PumpEvents();
 void FetchEventsAgain();
 // `x` and `y`: where a click was released, in the window's client area.
 void QueueWindowEvent(WindowEvent event, int x = -1, int y = -1);
+// The game window was moved: a borderless one that is not at its display's origin takes
+// the window manager's full screen instead.
+void BorderlessWindowMoved();
 void DiscardWindowEvents();
 // Game controllers: their events, as the event pump meets them.
 void OnControllerEvent(const SDL_Event& event);

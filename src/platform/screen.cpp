@@ -100,6 +100,26 @@ bool HasGpuDevice() {
     return stat("/dev/dri", &node) == 0;
 }
 
+// Drivers whose windows have no pixels of their own: SDL can give them some only through
+// one of its GPU renderers (on a CPU rasteriser where there is no GPU).
+bool HasOwnFramebuffer(const char* driver) {
+    if (!driver) return true;
+    for (const char* name : {"wayland", "KMSDRM", "vivante", "emscripten"})
+        if (SDL_strcasecmp(driver, name) == 0) return false;
+    return true;
+}
+
+// The renderer's name, with the OpenGL implementation behind it.
+std::string NameOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return "";
+    std::string name = info.name;
+    std::string gl;
+    if (std::strncmp(info.name, "opengl", 6) == 0) gl = CurrentGlRenderer();
+    if (!gl.empty()) name += " (" + gl + ")";
+    return name;
+}
+
 // The accelerated renderer on a machine with a real GPU; the software renderer writing
 // straight to the window (no OpenGL in between) under Xvfb, on CPU-only GL or headless.
 SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
@@ -109,19 +129,23 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, userChose ? 0 : SDL_RENDERER_ACCELERATED);
         if (renderer) {
-            SDL_RendererInfo info;
-            SDL_GetRendererInfo(renderer, &info);
-            name = info.name;
-            std::string gl;
-            if (std::strncmp(info.name, "opengl", 6) == 0) gl = CurrentGlRenderer();
-            if (!gl.empty()) name += " (" + gl + ")";
-            if (userChose || !IsSoftwareRasteriser(gl)) return renderer;
+            name = NameOf(renderer);
+            if (userChose || !IsSoftwareRasteriser(name)) return renderer;
             SDL_DestroyRenderer(renderer);
         }
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer) name = "software";
+    // Where the display server takes the window's pixels itself (X11), they go straight to
+    // it. Elsewhere (Wayland) SDL keeps them in a texture it shows with its own renderer,
+    // the very same pixels.
+    if (HasOwnFramebuffer(SDL_GetCurrentVideoDriver()))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+        name = "software";
+        return renderer;
+    }
+    // A driver that offers no window pixels at all: any renderer it has.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer) name = NameOf(renderer);
     return renderer;
 }
 
@@ -302,8 +326,12 @@ void PresentFrame() {
     // Full screen has no window events for the game: they are dropped unread.
     if (screen.fullscreen) internal::DiscardWindowEvents();
     if (!screen.renderer) return;
-    // A frame that repeats the last one leaves the back buffer untouched, as an idle one.
-    internal::FrameRepeatsShown(clearPending && ScreenKeepsFrame());
+    // A frame that repeats the last one leaves the back buffer untouched, as an idle one,
+    // and is not presented: the window still shows it. Only the software renderer's window
+    // holds it also when uncovered (it is shown again from there); another renderer's
+    // then draws it again.
+    internal::FrameRepeatsShown(clearPending &&
+                                (ScreenKeepsFrame() || (!screen.software && !screen.exposed)));
     const bool changedPartOnly = std::exchange(screen.changedPartOnly, false);
     if (!screen.drawnOn) {
         // Nothing drawn since the screen opened: the window shows nothing of it until the
@@ -337,6 +365,7 @@ void PresentFrame() {
         lastPresented = {SDL_Rect{0, 0, screen.width, screen.height}};
     }
     ++presentedFrames;
+    screen.presented = true;
     if (ScreenKeepsFrame()) internal::ShedShownSprites();
     screen.exposed = false;
     WaitForNextFrame(true);
@@ -364,6 +393,9 @@ bool ScreenIsActive() {
     Uint32 flags = SDL_GetWindowFlags(screen.window);
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
     if (internal::HeadlessVideo()) return true;
+    // A Wayland compositor maps a window, and may give it the focus, only once it has a
+    // picture: until its first frame is shown the game draws as if it were active.
+    if (!screen.presented) return true;
     return (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
@@ -401,6 +433,11 @@ int DisplayDpi() {
 
 std::string RendererName() {
     return screen.rendererName;
+}
+
+std::string VideoDriverName() {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "";
 }
 
 namespace testing {

@@ -45,5 +45,7 @@ int DisplayDpi();
 
 // Which renderer the screen uses ("software", "opengl", ...), for the run log.
 std::string RendererName();
+// Which video driver shows the game ("x11", "wayland", ...); empty before video starts.
+std::string VideoDriverName();
 
 }  // namespace platform

@@ -708,6 +708,14 @@ bool FrameRepeatsShown(bool screenKeepsFrame) {
     }
     // Nothing drawn at all (a game away) leaves the screen's picture as it was.
     const bool idle = frame.drawing.empty() && frame.whole;
+    if (idle && screen.exposed && !screen.software && frame.shownKnown && screen.drawnOn) {
+        // Uncovered meanwhile, a window that holds no picture of its own (an OpenGL
+        // renderer's) shows the last frame only when it is drawn again.
+        frame.drawing = frame.shown;
+        frame.repeating = false;
+        for (const ScreenDraw& draw : frame.drawing)
+            Perform(draw);
+    }
     const bool same = frame.repeating && frame.shownKnown && screenKeepsFrame &&
                       (idle || frame.drawing.size() == frame.shown.size());
     if (!same) {

@@ -49,6 +49,23 @@ void DiscardWindowEvents() {
     events.clear();
 }
 
+void BorderlessWindowMoved() {
+    SDL_Window* window = gameWindow;
+    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                                  SDL_WINDOW_BORDERLESS)) != SDL_WINDOW_BORDERLESS)
+        return;
+    // Some window managers (Xwayland's under a Wayland compositor) place a window of the
+    // display's size below their panel, its right and bottom cut off, and take no move:
+    // there their full screen covers the display from its origin.
+    SDL_Rect display;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+    if (x != display.x || y != display.y)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void ShutdownWindow() {
     CloseGameWindow();
     for (auto& [id, loaded] : cursors)
@@ -63,6 +80,11 @@ bool OpenGameWindow(int width, int height, const std::string& title, WindowStyle
     if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::Borderless) flags |= SDL_WINDOW_BORDERLESS;
+    // A Wayland compositor places windows itself (below its panel): the window manager's
+    // full screen is the one way to cover the display from its origin.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (style == WindowStyle::Borderless && driver && SDL_strcasecmp(driver, "wayland") == 0)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     internal::gameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, width, height, flags);
     events.clear();

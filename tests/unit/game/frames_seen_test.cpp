@@ -241,6 +241,8 @@ TEST(RunLogOfAStart, KeepsItsLinesInTheirOrder) {
         "Opening screen (Windowed):",
         "Screenwidth:",
         "Screenheight:",
+        "Video driver:",
+        "Renderer:",
         "AspectRatio:",
         "AspectRatio:",
         "Load asset (title):",
