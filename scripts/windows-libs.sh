@@ -72,9 +72,11 @@ for p in "${packages[@]}"; do
   done
   [ -n "${version[$p]:-}" ] || { echo "no source of $p could be fetched" >&2; exit 1; }
 done
-# Keyed by the versions, the recipe below (not how the sources are fetched) and the compiler.
+# Keyed by the versions, the recipe's number (one up at every change of the steps below),
+# the tool chain file and the compiler.
+recipe=1
 key=$( { for p in "${packages[@]}"; do echo "$p ${version[$p]}"; done
-         sed -n '/^# The recipe/,$p' "$0"; cat "$toolchain"; $triple-gcc-posix -dumpversion; } |
+         echo "recipe $recipe"; cat "$toolchain"; $triple-gcc-posix -dumpversion; } |
        sha256sum | cut -c1-12)
 prefix=$cache/libs-$key
 if [ -f "$prefix/.complete" ]; then
@@ -82,75 +84,104 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-# The recipe: every library in turn, as DLLs with their import libraries.
-rm -rf "$prefix" "$cache/build"
+# The recipe: every library in turn, as DLLs with their import libraries. A library that
+# was installed by an earlier run that stopped later is not built again.
 mkdir -p "$prefix"
 zlib=(-DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include")
 # Configures, builds and installs one CMake project of the libraries.
 build() {
   local name=$1 dir=$2; shift 2
   echo "== $name" >&2
+  rm -rf "$cache/build/$name"
   TANDREL_WINDOWS_PREFIX=$prefix cmake -S "$dir" -B "$cache/build/$name" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DBUILD_SHARED_LIBS=ON "$@" >"$cache/build/$name.log" 2>&1 \
     || { tail -40 "$cache/build/$name.log" >&2; exit 1; }
-  cmake --build "$cache/build/$name" -j "$jobs" >>"$cache/build/$name.log" 2>&1 \
-    || { tail -40 "$cache/build/$name.log" >&2; exit 1; }
+  cmake --build "$cache/build/$name" -j "$jobs" ${target:+--target "$target"} \
+    >>"$cache/build/$name.log" 2>&1 || { tail -40 "$cache/build/$name.log" >&2; exit 1; }
+}
+# Runs the steps of one library unless it is installed already.
+library() {
+  local name=$1; shift
+  [ -f "$prefix/.done-$name" ] && return
+  "$@"
+  touch "$prefix/.done-$name"
 }
 mkdir -p "$cache/build"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$mingw/lib/pkgconfig
 
-build sdl2 "${dir[libsdl2]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-cmake --install "$cache/build/sdl2" >/dev/null
+sdl2() {
+  build sdl2 "${dir[libsdl2]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+  cmake --install "$cache/build/sdl2" >/dev/null
+}
+library sdl2 sdl2
 
-build png "${dir[libpng1.6]}" "${zlib[@]}" -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=OFF
-cmake --install "$cache/build/png" >/dev/null
+png() {
+  build png "${dir[libpng1.6]}" "${zlib[@]}" -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=OFF
+  cmake --install "$cache/build/png" >/dev/null
+}
+library png png
 
-build freetype "${dir[freetype]}" "${zlib[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
-cmake --install "$cache/build/freetype" >/dev/null
+freetype() {
+  build freetype "${dir[freetype]}" "${zlib[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
+  cmake --install "$cache/build/freetype" >/dev/null
+}
+library freetype freetype
 
 # The .def files name their DLL with a bare LIBRARY line, which mingw's linker rejects, and
 # libogg's would have libvorbis import "ogg.dll" where libogg.dll is built: without the line
 # each import library names the DLL the build makes.
-ogg=${dir[libogg]}
-sed -i '/^LIBRARY/d' "$ogg"/win32/*.def
-build ogg "$ogg"
-cmake --install "$cache/build/ogg" >/dev/null
+ogg() {
+  sed -i '/^LIBRARY/d' "${dir[libogg]}"/win32/*.def
+  build ogg "${dir[libogg]}"
+  cmake --install "$cache/build/ogg" >/dev/null
+}
+library ogg ogg
 
-vorbis=${dir[libvorbis]}
-sed -i '/^LIBRARY/d' "$vorbis"/win32/*.def
-build vorbis "$vorbis"
-cmake --install "$cache/build/vorbis" >/dev/null
+vorbis() {
+  sed -i '/^LIBRARY/d' "${dir[libvorbis]}"/win32/*.def
+  build vorbis "${dir[libvorbis]}"
+  cmake --install "$cache/build/vorbis" >/dev/null
+}
+library vorbis vorbis
 
-build ttf "${dir[libsdl2-ttf]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_SAMPLES=OFF
-cmake --install "$cache/build/ttf" >/dev/null
+ttf() {
+  build ttf "${dir[libsdl2-ttf]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF
+  cmake --install "$cache/build/ttf" >/dev/null
+}
+library ttf ttf
 
-build mixer "${dir[libsdl2-mixer]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
-cmake --install "$cache/build/mixer" >/dev/null
+mixer() {
+  build mixer "${dir[libsdl2-mixer]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+  cmake --install "$cache/build/mixer" >/dev/null
+}
+library mixer mixer
 
 # libarchive: only its shared library, reading ZIP with zlib; installed by hand, since its
 # install rules want the static library and the programs too.
-archive=${dir[libarchive]}
-off=()
-for o in TAR CPIO CAT TEST OPENSSL MBEDTLS NETTLE LIBB2 LZ4 LZO LZMA ZSTD BZip2 LIBXML2 EXPAT \
-         PCREPOSIX PCRE2POSIX CNG ICONV ACL XATTR UNZIP WERROR COVERAGE INSTALL; do
-  off+=("-DENABLE_$o=OFF")
-done
-build archive "$archive" "${zlib[@]}" "${off[@]}" -DENABLE_ZLIB=ON -DPOSIX_REGEX_LIB=NONE \
-  --target archive
-cmake --build "$cache/build/archive" -j "$jobs" --target archive >>"$cache/build/archive.log" 2>&1
-install -m644 "$archive"/libarchive/archive.h "$archive"/libarchive/archive_entry.h "$prefix/include/"
-install -m755 "$(find "$cache/build/archive" -name 'libarchive.dll' | head -1)" "$prefix/bin/"
-install -m644 "$(find "$cache/build/archive" -name 'libarchive.dll.a' | head -1)" "$prefix/lib/"
-cat > "$prefix/lib/pkgconfig/libarchive.pc" <<PC
+archive() {
+  local source=${dir[libarchive]} off=() o
+  for o in TAR CPIO CAT TEST OPENSSL MBEDTLS NETTLE LIBB2 LZ4 LZO LZMA ZSTD BZip2 LIBXML2 EXPAT \
+           PCREPOSIX PCRE2POSIX CNG ICONV ACL XATTR UNZIP WERROR COVERAGE INSTALL; do
+    off+=("-DENABLE_$o=OFF")
+  done
+  # Its check whether zlib wants ZLIB_WINAPI runs a program, which a cross build cannot:
+  # Debian's mingw zlib does not (the answer the check would give).
+  target=archive build archive "$source" "${zlib[@]}" "${off[@]}" -DENABLE_ZLIB=ON \
+    -DPOSIX_REGEX_LIB=NONE -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT=
+  install -m644 "$source"/libarchive/archive.h "$source"/libarchive/archive_entry.h \
+    "$prefix/include/"
+  install -m755 "$(find "$cache/build/archive" -name 'libarchive.dll' | head -1)" "$prefix/bin/"
+  install -m644 "$(find "$cache/build/archive" -name 'libarchive.dll.a' | head -1)" "$prefix/lib/"
+  cat > "$prefix/lib/pkgconfig/libarchive.pc" <<PC
 prefix=$prefix
 Name: libarchive
 Description: library that can create and read several streaming archive formats
@@ -158,6 +189,8 @@ Version: ${version[libarchive]%%-*}
 Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -larchive
 PC
+}
+library archive archive
 
 for p in "${packages[@]}"; do echo "$p ${version[$p]}"; done > "$prefix/VERSIONS"
 rm -rf "$cache/build"

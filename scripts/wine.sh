@@ -10,10 +10,18 @@ export WINEPREFIX=${WINEPREFIX:-$cache/wine-prefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [ ! -x /usr/lib/wine/wine64 ]; then
+  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends wine wine64 >&2
+fi
 loader=/usr/lib/wine/wine64
 [ -x "$loader" ] || loader=$(command -v wine)
+mkdir -p "$(dirname "$WINEPREFIX")"
+# One run makes the prefix; runs started meanwhile wait for it.
+exec 9>"$WINEPREFIX.lock"
+flock 9
 if [ ! -f "$WINEPREFIX/.tandrel-ready" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
   # A prefix half made by a run that was stopped is made again.
   rm -rf "$WINEPREFIX"
   DISPLAY= "$loader" wineboot -i >/dev/null 2>&1 || true
@@ -21,4 +29,6 @@ if [ ! -f "$WINEPREFIX/.tandrel-ready" ]; then
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wine.sh: the Wine prefix could not be made" >&2; exit 1; }
   touch "$WINEPREFIX/.tandrel-ready"
 fi
+flock -u 9
+exec 9>&-
 exec "$loader" "$@"
