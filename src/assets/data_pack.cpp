@@ -2,10 +2,6 @@
 // and block-compressed entries.
 #include "assets/data_pack.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -35,16 +31,7 @@ bool ReadAt(const DataPack& pack, uint64_t offset, void* out, size_t size) {
         std::memcpy(out, pack.Memory + offset, size);
         return true;
     }
-    auto* dst = static_cast<uint8_t*>(out);
-    while (size > 0) {
-        const ssize_t got = pread(pack.Fd, dst, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        dst += got;
-        size -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
+    return platform::ReadFileAt(pack.Fd, out, size, offset);
 }
 
 bool CheckMagic(DataPack& pack) {
@@ -166,13 +153,13 @@ bool DataPackOpen(DataPack& pack, const std::string& path) {
     // A named pipe or a device under the pack's name is refused without waiting on it.
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0) return Fail(pack, DataPackError::CannotOpen);
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
+    const int64_t size = platform::OpenFileSize(fd);
+    if (size < 0) {
+        platform::CloseFile(fd);
         return Fail(pack, DataPackError::CannotOpen);
     }
     pack.Fd = fd;
-    pack.Size = static_cast<uint64_t>(info.st_size);
+    pack.Size = static_cast<uint64_t>(size);
     if (!CheckMagic(pack)) {
         DataPackClose(pack);
         return Fail(pack, DataPackError::NotAPack);
@@ -198,7 +185,7 @@ DataPack::~DataPack() {
 }
 
 void DataPackClose(DataPack& pack) {
-    if (pack.Fd >= 0) close(pack.Fd);
+    if (pack.Fd >= 0) platform::CloseFile(pack.Fd);
     pack.Version = 0;
     pack.Fd = -1;
     pack.Memory = nullptr;

@@ -3,24 +3,13 @@
 // that is killed leaves what it had logged.
 #include "base/run_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
+
+#include "platform/system.h"
 
 namespace {
 
 constexpr size_t kLogBufferSize = 4096;
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 void Append(std::string_view text) {
     RunLog.Buffer.append(text);
@@ -48,7 +37,7 @@ bool OpenRunLog(const std::string& path, std::string_view title) {
     // again after the first ended, writes its own file beside the first.
     for (int number = 1; number <= kMaxLogNumber; ++number) {
         const std::string name = NumberedName(path, number);
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        int fd = platform::CreateNewFile(name);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
@@ -63,7 +52,7 @@ bool OpenRunLog(const std::string& path, std::string_view title) {
 
 void FlushRunLog() {
     if (RunLog.Fd < 0 || RunLog.Buffer.empty()) return;
-    if (!WriteAll(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
+    if (!platform::WriteToFile(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
     RunLog.Buffer.clear();
 }
 
@@ -82,7 +71,7 @@ void WriteLogLine(std::string_view text) {
 void CloseRunLog() {
     if (RunLog.Fd >= 0) {
         FlushRunLog();
-        close(RunLog.Fd);
+        platform::CloseFile(RunLog.Fd);
     }
     RunLog.Fd = -1;
     RunLog.Path.clear();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <csignal>
 #include <string>
 
 #include "platform/platform_internal.h"
@@ -125,12 +124,6 @@ struct FullscreenMouse {
 } mouse;
 
 bool systemQuit = false;
-// Set by a hang-up or quit signal; SDL turns interrupt and terminate into SDL_QUIT itself.
-volatile std::sig_atomic_t endSignal = 0;
-
-void OnEndSignal(int) {
-    endSignal = 1;
-}
 
 // Inside the game window's client area.
 bool InsideGameWindow(int x, int y) {
@@ -397,20 +390,7 @@ int WindowMouseY() {
 }
 
 bool SystemQuitRequested() {
-    return systemQuit || endSignal != 0;
-}
-
-void CatchEndSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGHUP, SIGQUIT}) {
-        struct sigaction old {};
-        // A game started with nohup keeps ignoring the hang-up.
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &action, nullptr);
-    }
+    return systemQuit || internal::EndRequested();
 }
 
 namespace testing {

@@ -56,7 +56,11 @@ int WindowMouseY();
 // The system asked the game to end (a signal, the session ending), in any display mode.
 bool SystemQuitRequested();
 // A hang-up (the terminal closed) or a quit signal from now on ends the game like a
-// terminate signal: at the end of the frame, with the preferences saved.
+// terminate signal: at the end of the frame, with the preferences saved. On Windows the
+// console closing and the session ending do the same.
 void CatchEndSignals();
+// What saves the game's state where the system may end the process before the frame does
+// (the end of a Windows session); elsewhere the frame's end saves.
+void SaveAtSessionEnd(void (*save)());
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 // fault when first written, and starting the game writes several of them: the studio
 // logo decoded, resized and made a texture. Where the kernel gives 2 MiB pages to memory
 // that asks for them, those buffers ask, and cost a handful of faults each.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -32,27 +30,15 @@ std::atomic<int64_t> largeBytesHeld{0};
 
 void* AllocateLarge(size_t bytes) {
     const size_t size = RoundUp(bytes, kSmallPage);
-    // Mapped one large page longer, then trimmed to start on a large page: the whole
-    // block can then be made of them.
-    const size_t mapped = size + kLargePage;
-    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<uintptr_t>(base);
-    const uintptr_t aligned = RoundUp(start, kLargePage);
-    if (aligned > start) munmap(base, aligned - start);
-    const size_t after = start + mapped - (aligned + size);
-    if (after > 0) munmap(reinterpret_cast<void*>(aligned + size), after);
-    void* block = reinterpret_cast<void*>(aligned);
-#if defined(MADV_HUGEPAGE)
-    madvise(block, size, MADV_HUGEPAGE);
-#endif
+    void* block = MapPages(size);
+    if (!block) return nullptr;
     largeBytesHeld += static_cast<int64_t>(size);
     return block;
 }
 
 void FreeLarge(void* block, size_t bytes) {
     if (!block) return;
-    munmap(block, RoundUp(bytes, kSmallPage));
+    UnmapPages(block, RoundUp(bytes, kSmallPage));
     largeBytesHeld -= static_cast<int64_t>(RoundUp(bytes, kSmallPage));
 }
 

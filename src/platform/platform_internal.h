@@ -31,6 +31,19 @@ namespace platform::internal {
 constexpr size_t kLargeBlock = size_t{2} << 20;
 void* AllocateLarge(size_t bytes);
 void FreeLarge(void* block, size_t bytes);
+// What the operating system gives the layer (platform/posix/, platform/windows/): fresh
+// zeroed pages for a block of `bytes` (a whole number of 4 KiB pages, null when there are
+// none), on 2 MiB boundaries where the system hands out 2 MiB pages, and their release.
+void* MapPages(size_t bytes);
+void UnmapPages(void* block, size_t bytes);
+// Backs [begin, begin + bytes) with memory at once rather than a page fault at a time,
+// where the system can.
+void PrefaultPages(void* begin, size_t bytes);
+// Whether the machine has a GPU for an accelerated renderer.
+bool HasGpuDevice();
+// The system asked the game to end outside SDL's events: a hang-up or quit signal, the
+// console closing, the session ending (after CatchEndSignals).
+bool EndRequested();
 // A fresh 32 MB block takes 20-90 ms to fault in, and SDL clears a texture's pixels in the
 // frame it makes it. ReadyLargeBlock maps a block of about `bytes` for SDL's next request of
 // that size; ReadyLargeBlockBand faults in the next 2 MiB of it (one call per frame), true

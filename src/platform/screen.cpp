@@ -6,13 +6,11 @@
 #include <cstdio>
 
 #include <SDL_ttf.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/platform_internal.h"
@@ -93,13 +91,6 @@ std::string CurrentGlRenderer() {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// Without a GPU's device node OpenGL could only be a CPU rasteriser: asking would make a
-// GL context only to throw it away, and leave its libraries and threads behind.
-bool HasGpuDevice() {
-    struct stat node;
-    return stat("/dev/dri", &node) == 0;
-}
-
 // Drivers whose windows have no pixels of their own: SDL can give them some only through
 // one of its GPU renderers (on a CPU rasteriser where there is no GPU).
 bool HasOwnFramebuffer(const char* driver) {
@@ -125,7 +116,7 @@ std::string NameOf(SDL_Renderer* renderer) {
 SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool userChose = chosen && chosen[0];
-    if (!internal::HeadlessVideo() && (userChose || HasGpuDevice())) {
+    if (!internal::HeadlessVideo() && (userChose || internal::HasGpuDevice())) {
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, userChose ? 0 : SDL_RENDERER_ACCELERATED);
         if (renderer) {
@@ -153,18 +144,10 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& name) {
 // than a page fault at a time as the first frame fills it: 1920 x 1080 is two thousand
 // faults, some 10 ms here, 3840 x 2160 four times that.
 void PrefaultWindowSurface(SDL_Window* window) {
-#if defined(MADV_POPULATE_WRITE)
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || !surface->pixels) return;
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
-    const auto end = reinterpret_cast<uintptr_t>(surface->pixels) +
-                     static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
-    // Older kernels refuse the advice: the pages then come as the frame is drawn.
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)window;
-#endif
+    internal::PrefaultPages(surface->pixels,
+                            static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
 }
 
 bool AttachRenderer(SDL_Window* window, int width, int height) {
@@ -216,12 +199,8 @@ void WaitForNextFrame(bool precise) {
         const uint64_t margin = frequency / 5000;  // 0.2 ms
         uint64_t left = nextFrame - now;
         if (left > margin) {
-            uint64_t nanoseconds = (left - margin) * 1000000000ull / frequency;
-            struct timespec pause {
-                static_cast<time_t>(nanoseconds / 1000000000ull),
-                    static_cast<long>(nanoseconds % 1000000000ull)
-            };
-            nanosleep(&pause, nullptr);
+            const uint64_t nanoseconds = (left - margin) * 1000000000ull / frequency;
+            std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
         }
         while (precise && SDL_GetPerformanceCounter() < nextFrame) {
         }

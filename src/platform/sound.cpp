@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -79,19 +80,13 @@ bool OpenMixer() {
 bool OpenSilentMixer(const char* driver) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", driver, 1);
+    SetEnvironmentValue("SDL_AUDIODRIVER", driver);
     const char* oldFile = std::getenv("SDL_DISKAUDIOFILE");
     std::string savedFile = oldFile ? oldFile : "";
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    SetEnvironmentValue("SDL_DISKAUDIOFILE", NullDeviceName());
     bool ok = OpenMixer();
-    if (old)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
-    if (oldFile)
-        setenv("SDL_DISKAUDIOFILE", savedFile.c_str(), 1);
-    else
-        unsetenv("SDL_DISKAUDIOFILE");
+    SetEnvironmentValue("SDL_AUDIODRIVER", old ? saved.c_str() : nullptr);
+    SetEnvironmentValue("SDL_DISKAUDIOFILE", oldFile ? savedFile.c_str() : nullptr);
     return ok;
 }
 

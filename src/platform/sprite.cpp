@@ -3,8 +3,6 @@
 // the one shown last, draw for draw, is not drawn again.
 #include "platform/sprite.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <utility>
 
 #include "platform/platform_internal.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 
 namespace platform {
@@ -1006,7 +1005,7 @@ void PrepareSpriteSize(SpriteId id, int width, int height) {
 }
 
 void GiveBackFreedMemory() {
-    malloc_trim(0);
+    GiveBackHeapMemory();
 }
 
 SpriteId CreateSpriteMadeLater(SpriteId id, std::string png, int width, int height) {
@@ -1177,8 +1176,8 @@ bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {
     bool saved = output && SDL_SaveBMP(output, sibling.c_str()) == 0;
     if (output && output != view) SDL_FreeSurface(output);
     SDL_FreeSurface(view);
-    if (saved) saved = std::rename(sibling.c_str(), path.c_str()) == 0;
-    if (!saved) std::remove(sibling.c_str());
+    if (saved) saved = RenameOver(sibling, path);
+    if (!saved) DeleteFile(sibling);
     return saved;
 }
 

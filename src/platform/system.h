@@ -8,10 +8,14 @@
 
 namespace platform {
 
+// Paths are UTF-8 with '/' between folders on every system (Windows takes '/' as well as
+// '\'); where the system wants UTF-16 the implementation converts at the call.
+
 // Folder of the program file, with a trailing '/'.
 std::string ProgramDir();
 std::string ProgramPath();
-// The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share), trailing '/'.
+// The user's application-data folder, trailing '/': $XDG_DATA_HOME, else ~/.local/share;
+// on Windows the roaming application-data folder.
 std::string AppDataDir();
 std::string HomeDir();
 // A private folder made for this run (mkdtemp), trailing '/'; removed at exit. Taken from
@@ -37,6 +41,17 @@ bool ReadWholeFile(const std::string& path, std::string& content);
 // descriptor (close-on-exec) or -1.
 int OpenRegularFile(const std::string& path);
 bool IsRegularFile(const std::string& path);
+// Reads exactly size bytes at offset without moving the descriptor's position; false when
+// the file ends first or a read fails. Safe beside other readers of the same descriptor.
+bool ReadFileAt(int fd, void* out, size_t size, uint64_t offset);
+int64_t OpenFileSize(int fd);  // -1 when unknown
+bool WriteToFile(int fd, std::string_view data);
+void CloseFile(int fd);
+// Creates a new file for writing only, which no other program may open while this one
+// holds it; -1 when it cannot be made, with errno EEXIST when the name is taken.
+int CreateNewFile(const std::string& path);
+// Renames a file over another, which is replaced in one step.
+bool RenameOver(const std::string& from, const std::string& to);
 // Removes the siblings WriteFileAtomic left beside path in runs that were killed while
 // writing it (never one that a running game is writing).
 void RemoveStaleSiblings(const std::string& path);
@@ -45,6 +60,12 @@ void RemoveStaleSiblings(const std::string& path);
 // game hands back at each change of screen, rather than from heaps of their own that would
 // keep what they once held; to be called before any such thread starts.
 void ShareOneHeap();
+// Hands the free memory of the heap back to the system.
+void GiveBackHeapMemory();
+// Sets a variable of this process's environment; null removes it.
+void SetEnvironmentValue(const char* name, const char* value);
+// The file that swallows whatever is written to it.
+const char* NullDeviceName();
 // The calling thread gives way to the program's other threads where the system lets a
 // thread do so (a helper whose result is wanted later than theirs).
 void LowerThreadPriority();
@@ -71,7 +92,10 @@ std::string LocaleName();
 std::string LocaleNameFrom(std::string_view value);
 
 // Machine details for the run log.
-int OsVersionCode();  // 200 = Linux
+int OsVersionCode();  // the Windows code of WindowsVersionCode, 200 for any other system
+// The run log's code of a Windows version: NT or the 95 line, major.minor and build, and
+// whether it is a workstation (not a server); 200 for a version the codes do not know.
+int WindowsVersionCode(bool nt, int major, int minor, int build, bool workstation);
 std::string OsName();
 std::string CpuName();  // "Unknown CPU" when the processor does not name itself
 int CpuCoreCount();     // logical processors usable by this process

@@ -118,19 +118,28 @@ void RunFramePass() {
     if (Shell.ScreenRebuildRequested) RebuildScreen();
 }
 
+namespace {
+
+void SavePreferencesAtQuit() {
+    // The game is closing: only its output can still tell the player that their choices
+    // were not kept.
+    if (!SavePreferences(Paths.SaveTo)) {
+        std::fprintf(stderr, "Tandrel: cannot save the preferences to %s%s\n", Paths.SaveTo.c_str(),
+                     kPreferencesFile);
+    }
+}
+
+}  // namespace
+
 void RunFrameLoop() {
+    platform::SaveAtSessionEnd(SavePreferencesAtQuit);
     for (;;) {
         RunFramePass();
         // A signal or the session ending closes the game like its close box, also in full
         // screen where window events are not read.
         if (platform::SystemQuitRequested()) Shell.QuitRequested = 1;
         if (Shell.QuitRequested == 1) {
-            // The game is closing: only its output can still tell the player that their
-            // choices were not kept.
-            if (!SavePreferences(Paths.SaveTo)) {
-                std::fprintf(stderr, "Tandrel: cannot save the preferences to %s%s\n",
-                             Paths.SaveTo.c_str(), kPreferencesFile);
-            }
+            SavePreferencesAtQuit();
             Shutdown();
         }
     }

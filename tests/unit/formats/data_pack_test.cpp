@@ -3,11 +3,11 @@
 #include "assets/data_pack.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,14 +30,17 @@ std::string Le(uint64_t v, int bytes) {
 class DataPackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tandrel-pack-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        // A folder of this test's own (the tests also run on Windows, without mkdtemp).
+        std::random_device random;
+        dir_ = (std::filesystem::temp_directory_path() /
+                ("tandrel-pack-test-" + std::to_string(random()) + std::to_string(random())))
+                   .generic_string();
+        ASSERT_TRUE(std::filesystem::create_directory(dir_));
     }
     void TearDown() override {
         for (const std::string& f : files_)
             std::remove(f.c_str());
-        rmdir(dir_.c_str());
+        std::filesystem::remove(dir_);
         DataPackClose(pack_);
     }
 
@@ -90,12 +93,14 @@ TEST_F(DataPackTest, OpenRefusesWhatIsNotAPack) {
     EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
     EXPECT_FALSE(DataPackOpen(pack_, dir_));  // a folder
     EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
+#if !defined(_WIN32)
     // A named pipe is refused at once, not waited on for a writer.
     const std::string pipe = dir_ + "/pipe.data";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     files_.push_back(pipe);
     EXPECT_FALSE(DataPackOpen(pack_, pipe));
     EXPECT_EQ(pack_.LastError, DataPackError::CannotOpen);
+#endif
     for (const char* bytes : {"", "2zl", "3zlp", "2zlP", "zlp2", "PK\x03\x04", "1zlb"}) {
         SCOPED_TRACE(bytes);
         EXPECT_FALSE(OpenBytes(bytes));
@@ -367,7 +372,7 @@ TEST_F(DataPackTest, DirectoryIsBoundedAndAnEndlessOneIsRefused) {
     }
 
     const std::string sparse = WriteFile("2zlp");
-    ASSERT_EQ(truncate(sparse.c_str(), int64_t{1} << 30), 0);
+    std::filesystem::resize_file(sparse, uintmax_t{1} << 30);
     ASSERT_TRUE(DataPackOpen(pack_, sparse));
     EXPECT_EQ(Extract("logo.png", 16), -1);
     EXPECT_EQ(pack_.LastError, DataPackError::DamagedDirectory);

@@ -216,6 +216,21 @@ TEST(FormatDate, TokensOfTheRunLogAndScreenshots) {
     EXPECT_EQ(platform::FormatDate("%hh%ii%ss", 0), "000000");
 }
 
+TEST(FormatDate, AgreesWithTheCalendarOverCenturies) {
+    // Leap days, century years (1900 and 2100 without, 2000 and 2400 with), before 1970;
+    // a step of a day and a minute lands on every day, and on every time of day in turn.
+    const int64_t first = -2208988800LL;  // 1900-01-01
+    const int64_t last = 13569465600LL;   // 2400-01-01
+    for (int64_t date = first; date < last; date += 86400 + 61) {
+        time_t seconds = static_cast<time_t>(date);
+        struct tm parts;
+        ASSERT_NE(gmtime_r(&seconds, &parts), nullptr);
+        char expected[32];
+        std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M:%S", &parts);
+        ASSERT_EQ(platform::FormatDate("%yyyy-%mm-%dd %hh:%ii:%ss", date), expected) << date;
+    }
+}
+
 TEST(FormatDate, NowIsLocalTime) {
     time_t now = time(nullptr);
     struct tm local;
@@ -336,6 +351,36 @@ TEST(Shuffle, EveryPositionEquallyLikelyOnTheFullDeck) {
                 (where[card][position] - expected) * (where[card][position] - expected) / expected;
         EXPECT_LT(chiSquare, 99.6) << "card " << card;  // 59 degrees of freedom, p = 0.001
     }
+}
+
+struct WindowsVersionCase {
+    bool nt;
+    int major, minor, build;
+    bool workstation;
+    int code;
+};
+
+TEST(Machine, WindowsVersionCodes) {
+    const WindowsVersionCase cases[] = {
+        {true, 3, 51, 1057, true, 5},     {false, 4, 0, 950, true, 10},
+        {true, 4, 0, 1381, true, 20},     {false, 4, 10, 1998, true, 30},
+        {false, 4, 90, 3000, true, 40},   {true, 5, 0, 2195, true, 50},
+        {true, 5, 1, 2600, true, 60},     {true, 5, 2, 3790, true, 60},
+        {true, 5, 2, 3790, false, 65},    {true, 6, 0, 6002, true, 70},
+        {true, 6, 0, 6002, false, 75},    {true, 6, 1, 7601, true, 80},
+        {true, 6, 1, 7601, false, 85},    {true, 6, 2, 9200, true, 90},
+        {true, 6, 2, 9200, false, 95},    {true, 6, 3, 9600, true, 100},
+        {true, 6, 3, 9600, false, 105},   {true, 10, 0, 19045, true, 110},
+        {true, 10, 0, 21999, false, 110}, {true, 10, 0, 22000, true, 120},
+        {true, 10, 0, 26100, true, 120},  {true, 6, 4, 9800, true, 200},
+        {true, 11, 0, 30000, true, 200},  {false, 4, 20, 0, true, 200},
+        {false, 5, 0, 0, true, 200},      {true, 4, 10, 0, true, 200},
+    };
+    for (const WindowsVersionCase& c : cases)
+        EXPECT_EQ(platform::WindowsVersionCode(c.nt, c.major, c.minor, c.build, c.workstation),
+                  c.code)
+            << (c.nt ? "NT " : "9x ") << c.major << "." << c.minor << "." << c.build
+            << (c.workstation ? " workstation" : " server");
 }
 
 TEST(Machine, FactsForTheRunLog) {

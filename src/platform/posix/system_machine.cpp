@@ -4,7 +4,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -36,15 +35,6 @@ std::string ProcField(const char* file, std::string_view key) {
 }
 
 }  // namespace
-
-std::string LocaleNameFrom(std::string_view value) {
-    // "de_DE.UTF-8@euro" names the locale "de_DE"; the codeset and modifier are not part of it.
-    std::string_view name = value.substr(0, value.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX") return "";
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return "";
-    return std::string(name);
-}
 
 std::string LocaleName() {
     // The usual precedence of the locale variables for messages.
@@ -114,10 +104,6 @@ int64_t AvailableMemoryBytes() {
     long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<int64_t>(pages) * pageSize;
-}
-
-bool Is64BitBuild() {
-    return sizeof(void*) == 8;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Paths and files on a POSIX system: the program's folder, the per-user data folder, a
-// private temporary folder for this run, and whole-file reads and atomic replacement.
+// private temporary folder for this run, whole-file reads and atomic replacement; the
+// local date, the heap and the environment.
 // No SDL here: tools link this without the media libraries.
 #include "platform/system.h"
 
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -321,6 +323,73 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     }
     ::close(fd);
     return true;
+}
+
+bool ReadFileAt(int fd, void* out, size_t size, uint64_t offset) {
+    auto* dst = static_cast<char*>(out);
+    while (size > 0) {
+        const ssize_t got = pread(fd, dst, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        dst += got;
+        size -= static_cast<size_t>(got);
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+int64_t OpenFileSize(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+bool WriteToFile(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void CloseFile(int fd) {
+    ::close(fd);
+}
+
+int CreateNewFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int64_t LocalDateNow() {
+    time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local)) return static_cast<int64_t>(now);
+    // The local wall-clock time counted as if it were UTC, so formatting needs no zone.
+    return static_cast<int64_t>(now) + local.tm_gmtoff;
+}
+
+void GiveBackHeapMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void SetEnvironmentValue(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+const char* NullDeviceName() {
+    return "/dev/null";
 }
 
 void LowerThreadPriority() {

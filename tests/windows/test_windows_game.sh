@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, as a player who keeps preferences in the per-user folder
+# (the application-data folder plus "wendlow game studio\Tandrel"): borderless on a 1600 x
+# 900 desktop to the main menu, German and sound effects off by the settings, then a 1024 x
+# 576 window; a whole game played by clicks there to a German result panel, Quit -> Yes.
+# Screenshots (F2) and the run log land in the per-user folder, the preferences are written
+# there at the quit, and the log's system lines are Windows' own.
+source "$(dirname "$0")/lib.sh"
+wine_setup "$1" 1600x900
+
+mkdir -p "$USER_DIR"
+prefs=$USER_DIR/Tandrel.prefs
+printf '[Settings]\r\nGameScreen = 2\r\nResolution = 1\r\nMusic = 0\r\nLanguage = en_GB\r\nSounds = 1\r\n' >"$prefs"
+play() {
+    local size=$1 step
+    shift
+    for step in "$@"; do
+        python3 "$E2E_DIR/play_memory.py" "$step" --wid "$WID" --shots "$USER_DIR" \
+            --work "$E2E_ROOT/work" --size "$size" || e2e_fail "step $step (E2E_KEEP=1 keeps the screenshots)"
+    done
+}
+
+e2e_start_game /LOG
+first=$WID
+play 1600x900 main-menu settings row:language:5 row:sounds:1 apply \
+    settings greyed row:mode:2 row:size:8 apply-reopen:1024x576
+WID=$(cat "$E2E_ROOT/work/wid")
+[ "$WID" != "$first" ] || e2e_fail "the game kept its borderless window"
+geometry=$(xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$geometry" = "1024x576" ] || e2e_fail "window $geometry after apply"
+
+play 1024x576 menu start play result-de result-menu quit
+e2e_wait_exit 20
+[ "$EXIT_CODE" = "0" ] || e2e_fail "exit code after Quit -> Yes: $EXIT_CODE"
+for line in "GameScreen = 1" "Resolution = 0" "Language = de_DE" "Sounds = 0" "Music = 0"; do
+    grep -q "^$line"$'\r$' "$prefs" || e2e_fail "preferences lack \"$line\": $(cat -A "$prefs")"
+done
+ls "$USER_DIR"/Tandrel*.bmp >/dev/null 2>&1 || e2e_fail "no F2 screenshot in the per-user folder"
+[ -z "$(ls "$E2E_ROOT"/game/*.bmp "$E2E_ROOT"/game/*.log "$E2E_ROOT"/game/*.prefs 2>/dev/null)" ] ||
+    e2e_fail "files written beside the program"
+
+log=$(ls "$USER_DIR"/Log*.log 2>/dev/null | head -n 1)
+[ -n "$log" ] || e2e_fail "no run log in the per-user folder"
+! grep -n "FAILED" "$log" || e2e_fail "the run log reports a failure"
+value() { grep -a "^$1"$'\t\t' "$log" | head -n 1 | cut -f3 | tr -d '\r'; }
+# Wine 8 reports Windows 10.
+[ "$(value "Operating system:")" = 110 ] || e2e_fail "operating system: $(value "Operating system:")"
+cpu=$(sed -n 's/^model name\s*:\s*//p' /proc/cpuinfo | head -n 1 | sed 's/\s*$//')
+[ "$(value "CPU Name:")" = "${cpu:-Unknown CPU}" ] || e2e_fail "CPU name: $(value "CPU Name:") (not $cpu)"
+[ "$(value "Total CPU cores:")" -ge "$(value "Available CPU cores:")" ] && [ "$(value "Available CPU cores:")" -ge 1 ] ||
+    e2e_fail "cores: $(value "Total CPU cores:") / $(value "Available CPU cores:")"
+total_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
+total=$(value "Total physical memory:")
+# Within a hundredth of the kernel's figure.
+[ $((total / 1024 * 100 / total_kb)) -ge 99 ] && [ $((total / 1024 * 100 / total_kb)) -le 101 ] ||
+    e2e_fail "physical memory $total against $total_kb kB"
+[ "$(value "Free physical memory:")" -le "$total" ] || e2e_fail "free memory above the total"
+[ "$(value "Number of desktops:")" = 1 ] || e2e_fail "desktops: $(value "Number of desktops:")"
+[ "$(value "UserDir:")" = "C:/users/$(id -un)/AppData/Roaming/wendlow game studio/Tandrel/" ] ||
+    e2e_fail "UserDir: $(value "UserDir:")"
+[ "$(value "SaveTo:")" = "$(value "UserDir:")" ] || e2e_fail "SaveTo: $(value "SaveTo:")"
+case "$(value "GameDir:")" in
+    Z:"$E2E_ROOT"/game/) ;;
+    *) e2e_fail "GameDir: $(value "GameDir:")" ;;
+esac
+grep -A 2 $'^Opening screen (Windowed):\t\tOK' "$log" | grep -q $'^Screenwidth:\t\t1024' ||
+    e2e_fail "the log tells of no 1024 x 576 window"
+e2e_keep_shots result
+echo "PASS Windows game under Wine"
