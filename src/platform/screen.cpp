@@ -237,6 +237,7 @@ bool VideoReady() {
         refused = true;
         return false;
     }
+    internal::WatchDisplayConnection();
     return true;
 }
 }  // namespace
