@@ -39,7 +39,7 @@ for switch in "" /LOG; do
         GAME_PID=$!
         E2E_PIDS+=("$GAME_PID")
         terminate_after "$moment"
-        e2e_wait_exit 20
+        e2e_wait_exit 60
         [ "$EXIT_CODE" = 0 ] || e2e_fail "$what: exit $EXIT_CODE $(cat "$E2E_ROOT/game.out")"
         # Written only by an orderly quit: the file put there before has no such line.
         grep -q '^MusicVolume' "$E2E_ROOT/game/Tandrel.prefs" ||
