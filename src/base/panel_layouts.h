@@ -183,6 +183,10 @@ inline constexpr Area kClose = help::kClose;
 // button in its middle.
 inline constexpr int kFocusRing = 560;
 inline constexpr int kFocusHeld = 512;
+// Around a picture button, far smaller than a card, the ring is drawn larger for its
+// button, so that its bands stay as bold as a card's: it then frames the button's hit area
+// with a little room.
+inline constexpr int kButtonFocusRing = 660;
 
 // Every text key the menus, panels and messages look up; each shipped language must give
 // every one of them a text.

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kLogBufferSize = 4096;
 
 void Append(std::string_view text) {
-    RunLog.Buffer.append(text);
+    RunLog.Buffer.append(EscapeForLog(text, true));
     RunLog.Buffer.append("\r\n");
     if (RunLog.Buffer.size() >= kLogBufferSize) FlushRunLog();
 }
@@ -52,8 +52,18 @@ bool OpenRunLog(const std::string& path, std::string_view title) {
 
 void FlushRunLog() {
     if (RunLog.Fd < 0 || RunLog.Buffer.empty()) return;
-    if (!platform::WriteToFile(RunLog.Fd, RunLog.Buffer)) RunLog.Enabled = false;
+    const bool whole = platform::WriteToFile(RunLog.Fd, RunLog.Buffer);
+    if (whole) RunLog.Written += static_cast<long long>(RunLog.Buffer.size());
     RunLog.Buffer.clear();
+    if (whole) return;
+    RunLog.Enabled = false;
+    // A full disk would otherwise leave an empty log behind, telling nothing.
+    if (RunLog.Written == 0) {
+        platform::CloseFile(RunLog.Fd);
+        platform::DeleteFile(RunLog.Path);
+        RunLog.Fd = -1;
+        RunLog.Path.clear();
+    }
 }
 
 void EnableRunLog() {
@@ -77,6 +87,30 @@ void CloseRunLog() {
     RunLog.Path.clear();
     RunLog.Enabled = false;
     RunLog.Buffer.clear();
+    RunLog.Written = 0;
+}
+
+std::string EscapeForLog(std::string_view text, bool keepTabs) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte != 0x7f) || (keepTabs && c == '\t')) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
 }
 
 std::string LogSeparator(int count) {
@@ -87,7 +121,8 @@ void LogLine(std::string_view label, std::string_view value) {
     if (!RunLog.Enabled) return;
     std::string line(label);
     line += LogSeparator(2);
-    line += value;
+    // A tab inside a value would read as a separator.
+    line += EscapeForLog(value);
     WriteLogLine(line);
 }
 

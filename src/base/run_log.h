@@ -10,8 +10,9 @@ struct RunLogState {
     int Fd = -1;
     bool Enabled = false;
     std::string StartStamp;
-    std::string Path;    // the file's name, numbered when the first name was taken
-    std::string Buffer;  // lines wait here until 4096 bytes, a section's end or the run's end
+    std::string Path;       // the file's name, numbered when the first name was taken
+    std::string Buffer;     // lines wait here until 4096 bytes, a section's end or the run's end
+    long long Written = 0;  // bytes on disk
 };
 extern RunLogState RunLog;
 
@@ -22,8 +23,12 @@ inline constexpr const char* kLanguageVersion = "2.0";
 // alone: the log takes the name with " (2)", " (3)"... before the extension instead.
 bool OpenRunLog(const std::string& path, std::string_view title);
 void EnableRunLog();
-// Writes `text` and CR LF while the log is on; a failed write switches the log off.
+// Writes `text` and CR LF while the log is on; a failed write switches the log off, and
+// removes the file when nothing of it reached the disk. Control characters but the tab are
+// written as "\n", "\r" or "\xNN", so that every line stays one line.
 void WriteLogLine(std::string_view text);
+// `text` with every control character written as in a log line, the tab too.
+std::string EscapeForLog(std::string_view text, bool keepTabs = false);
 // Puts the lines waiting in the buffer on disk.
 void FlushRunLog();
 // Flushes and closes the file (end of the program).

@@ -329,8 +329,8 @@ void DrawButtonFocus(const Panel& panel) {
     if (panel.state.slide != 0 || k < 1 || k > panel.count) return;
     const ButtonSlot& slot = panel.slots[k];
     if (slot.sprite != 0) return;  // its hover strip shows it already
-    const int w = (slot.hitRight - slot.hitLeft) * layout::kFocusRing / layout::kFocusHeld;
-    const int h = (slot.hitBottom - slot.hitTop) * layout::kFocusRing / layout::kFocusHeld;
+    const int w = (slot.hitRight - slot.hitLeft) * layout::kButtonFocusRing / layout::kFocusHeld;
+    const int h = (slot.hitBottom - slot.hitTop) * layout::kButtonFocusRing / layout::kFocusHeld;
     const int x = (slot.hitLeft + slot.hitRight) / 2 - w / 2;
     const int y = (slot.hitTop + slot.hitBottom) / 2 - h / 2;
     platform::DisplayTransparentSprite(FocusRing(w, h), x, y);

@@ -144,4 +144,18 @@ bool DecodeCursorFile(const void* data, size_t size, CursorImage& out) {
     return true;
 }
 
+void MakeCursorPixelsFor(const char* videoDriver, Picture& picture) {
+    if (!videoDriver || std::strcmp(videoDriver, "x11") != 0) return;
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t* row = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            uint32_t out = alpha << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= ((row[x] >> shift & 0xFFu) * alpha + 127) / 255 << shift;
+            row[x] = out;
+        }
+    }
+}
+
 }  // namespace platform::internal

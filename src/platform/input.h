@@ -55,12 +55,19 @@ int WindowMouseY();
 
 // The system asked the game to end (a signal, the session ending), in any display mode.
 bool SystemQuitRequested();
-// A hang-up (the terminal closed) or a quit signal from now on ends the game like a
-// terminate signal: at the end of the frame, with the preferences saved. On Windows the
-// console closing and the session ending do the same.
+// A terminate, interrupt, hang-up (the terminal closed) or quit signal from now on ends the
+// game at the end of the frame, with the preferences saved: called first thing at start-up,
+// so that a signal while the game starts ends it in order too. On Windows the console
+// closing and the session ending do the same.
 void CatchEndSignals();
 // What saves the game's state where the system may end the process before the frame does
 // (the end of a Windows session); elsewhere the frame's end saves.
 void SaveAtSessionEnd(void (*save)());
+
+// Called when the connection to the display server is lost (the server ended): the game
+// cannot draw or read input any more and the process ends after `lost` returns. `lost` gets
+// the display's name; it may write files but must not use the screen or the window.
+using DisplayLostHandler = void (*)(const char* display);
+void WhenDisplayLost(DisplayLostHandler lost);
 
 }  // namespace platform

@@ -26,6 +26,9 @@
 
 namespace platform::internal {
 
+// Once SDL's video runs: the handler given to WhenDisplayLost hears of a lost display.
+void WatchDisplayConnection();
+
 // Blocks of kLargeBlock bytes and more come in 2 MiB pages where the kernel has them: far
 // fewer page faults for the big pictures. AllocateLarge gives null when it cannot map.
 constexpr size_t kLargeBlock = size_t{2} << 20;

@@ -241,6 +241,7 @@ bool VideoReady() {
         refused = true;
         return false;
     }
+    internal::WatchDisplayConnection();
     return true;
 }
 }  // namespace

@@ -90,5 +90,8 @@ MemoryFunctions LargePageMemoryFunctions();
 
 // The size and hot spot of a loaded cursor; false for no such cursor.
 bool CursorShape(int cursor, int& width, int& height, int& hotX, int& hotY);
+// A cursor file's pixel (ARGB, straight alpha) as the cursor is made of it for the given
+// video driver.
+uint32_t CursorPixelFor(const char* videoDriver, uint32_t argb);
 
 }  // namespace platform::testing

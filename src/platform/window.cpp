@@ -166,6 +166,7 @@ CursorId LoadCursorFile(const std::string& path) {
         return it->second.id;
     internal::CursorImage image;
     if (!internal::DecodeCursorFile(bytes.data(), bytes.size(), image)) return 0;
+    internal::MakeCursorPixelsFor(SDL_GetCurrentVideoDriver(), image.picture);
     SDL_Surface* surface = internal::SurfaceView(image.picture);
     if (!surface) return 0;
     // A driver without cursors (the dummy one) still gets a handle, so a headless run
@@ -209,6 +210,15 @@ bool CursorShape(CursorId cursor, int& width, int& height, int& hotX, int& hotY)
     hotX = found->second.hotX;
     hotY = found->second.hotY;
     return true;
+}
+
+uint32_t CursorPixelFor(const char* videoDriver, uint32_t argb) {
+    internal::Picture picture;
+    picture.width = 1;
+    picture.height = 1;
+    picture.pixels.assign(1, argb);
+    internal::MakeCursorPixelsFor(videoDriver, picture);
+    return picture.pixels[0];
 }
 }  // namespace testing
 

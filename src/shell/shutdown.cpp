@@ -2,6 +2,7 @@
 // box with a translated text, and ends the program without writing the preferences.
 #include "shell/shutdown.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/run_log.h"
@@ -22,6 +23,11 @@ void ShowFatalMessage(const std::string& text) {
 }
 
 }  // namespace
+
+void LogDisplayLost(const char* display) {
+    LogLine("Display connection lost:", display);
+    CloseRunLog();
+}
 
 void SetExitHookForTests(ExitHook hook) {
     exitHook = hook;
@@ -68,5 +74,8 @@ void Shutdown(int status) {
     CloseRunLog();
     platform::Shutdown();
     if (exitHook) exitHook(status);
-    std::exit(status);
+    // Helpers still decoding (the sounds of a game ended during its first seconds, on a
+    // lowered priority) are not waited for: what they make is no longer wanted.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -19,6 +19,9 @@ enum ExitStatus : int {
 [[noreturn]] void FatalScreenError();
 [[noreturn]] void FatalAssetError(const std::string& label);
 [[noreturn]] void Shutdown(int status = kExitQuit);
+// The display server went away: the reason and the rest of the run log go to disk before
+// the process ends (the platform ends it; nothing can be shown any more).
+void LogDisplayLost(const char* display);
 
 // Tests replace the process exit so a fatal path can be followed without ending the run.
 using ExitHook = void (*)(int status);

@@ -153,6 +153,7 @@ void PrepareGame(int argc, char** argv, const std::string& gameDir, bool studioL
     // Numbers are always written with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     platform::CatchEndSignals();
+    platform::WhenDisplayLost(LogDisplayLost);
     platform::ShareOneHeap();
     platform::UseLargePages();
     ResetGlobalState();

@@ -16,6 +16,8 @@
 #include "base/paths.h"
 #include "game/board.h"
 #include "game/turns.h"
+#include "panels/help_and_credits.h"
+#include "panels/main_menu.h"
 #include "panels/panel_toolkit.h"
 #include "platform/platform.h"
 #include "settings/game_settings.h"
@@ -175,6 +177,45 @@ int main(int argc, char** argv) {
     Figure menu;
     TimedPasses(menu, 600);
     Print("main menu at rest", menu);
+
+    // Help and credits chosen in the main menu at rest: the menu slides out, and the pass
+    // that ends its slide opens the panel (the slide's first frame); then the panel slides
+    // in. Escape closes each, and the main menu comes back to rest.
+    struct Reading {
+        const char* first;
+        const char* rest;
+        int button;
+        Screen::Value screen;
+        Panel* panel;
+    };
+    const Reading readings[] = {
+        {"help slide, first frame", "help sliding in", 3, Screen::Help, &HelpPanel},
+        {"credits slide, first frame", "credits sliding in", 4, Screen::Credits, &CreditsPanel},
+        {"help again, first frame", "help again sliding in", 3, Screen::Help, &HelpPanel},
+    };
+    for (const Reading& reading : readings) {
+        SelectButtonSprites(MainMenuPanel, reading.button);
+        MainMenuPanel.state.hover = reading.button;
+        ClickTextPanel(MainMenuPanel);
+        Figure out, first, slide;
+        for (int i = 0; i < 3 * kSlideFrames && Shell.ScreenState != reading.screen; ++i)
+            TimedPass(Shell.ScreenState == Screen::MainMenu && MainMenuPanel.state.slide == -1
+                          ? first
+                          : out);
+        if (Shell.ScreenState != reading.screen) {
+            std::fprintf(stderr, "%s did not open\n", reading.rest);
+            return 1;
+        }
+        TimedPasses(slide, kSlideFrames);
+        Print(reading.first, first);
+        Print(reading.rest, slide);
+        EscapeReadingPanel(*reading.panel);
+        Passes(2 * kSlideFrames + 60);
+        if (Shell.ScreenState != Screen::MainMenu) {
+            std::fprintf(stderr, "%s did not close\n", reading.rest);
+            return 1;
+        }
+    }
 
     Deal();
     Figure rest;

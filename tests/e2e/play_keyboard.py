@@ -25,6 +25,9 @@ Steps (each fails with a message and exit code 1 when the game does not do what 
   quit        main menu: Up wraps to Quit, Return asks, Left picks yes, Return (the caller
               checks the exit code)
   same-menu:NAME  the main menu at rest with Play lit is the very picture NAME.bmp
+  focus-ring  from the main menu: the ring on a card face down, on the same card face up and
+              on the yes and no pictures of the in-game quit confirmation stands out against
+              what lies around it (see ring_stands_out); keeps ring-back, ring-face, ring-yes
 """
 import argparse
 import heapq
@@ -359,6 +362,64 @@ class KeyBoard(pm.Board):
         print(f"played {self.turns} turns by keys alone, {self.wrong} wrong pairs", flush=True)
 
 
+# ---- How the focus ring stands out --------------------------------------------------------
+
+def relative_luminance(pixel):
+    def linear(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in pixel[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((relative_luminance(a), relative_luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+
+
+def longest_run(flags):
+    best = run = 0
+    for flag in flags:
+        run = run + 1 if flag else 0
+        best = max(best, run)
+    return best
+
+
+def ring_stands_out(shot, ref, box, thick, what):
+    """The ring drawn in `shot` (the same picture without it: `ref`) around `box`, the card
+    or button: across each of its four sides, at three places, it shows a band at least
+    `thick` pixels thick with a contrast of 3:1 or more (relative luminance, as WCAG has it)
+    against what lies just inside it, and one against what lies just outside it."""
+    x0, y0, x1, y1 = box
+    reach = max(6, (x1 - x0) // 4)
+    for side in ("left", "right", "top", "bottom"):
+        for f in (0.3, 0.5, 0.7):
+            # From outside the box inwards.
+            if side in ("left", "right"):
+                y = round(y0 + (y1 - y0) * f)
+                xs = range(x0 - reach, x0 + reach) if side == "left" else range(x1 + reach, x1 - reach, -1)
+                points = [(x, y) for x in xs]
+            else:
+                x = round(x0 + (x1 - x0) * f)
+                ys = range(y0 - reach, y0 + reach) if side == "top" else range(y1 + reach, y1 - reach, -1)
+                points = [(x, y) for y in ys]
+            points = [(x, y) for x, y in points if 0 <= x < shot.width and 0 <= y < shot.height]
+            changed = [i for i, (x, y) in enumerate(points) if shot.pixel(x, y) != ref.pixel(x, y)]
+            if not changed:
+                raise Fail(f"{what}: no ring across the {side} side at {f}")
+            first, last = changed[0], changed[-1]
+            band = [shot.pixel(*p) for p in points[first:last + 1]]
+            outside = ref.pixel(*points[first - 1]) if first > 0 else None
+            inside = ref.pixel(*points[last + 1]) if last + 1 < len(points) else None
+            for name, around in (("outside", outside), ("inside", inside)):
+                if around is None:
+                    continue
+                run = longest_run(contrast(p, around) >= 3.0 for p in band)
+                if run < thick:
+                    raise Fail(f"{what}: across the {side} side at {f} the ring stands out against "
+                               f"{around} {name} it by {run} px, under {thick}")
+
+
 def save_focus(win, focus):
     with open(os.path.join(win.work, "focus.json"), "w") as out:
         json.dump(focus, out)
@@ -515,7 +576,59 @@ def step_same_menu(win, name):
     print(f"main menu with Play lit as {name}")
 
 
-STEPS = {"menu": step_menu, "play": step_play, "new-game": step_new_game, "game-quit": step_game_quit,
+def step_focus_ring(win):
+    main_menu(win, first="start")
+    probe = pm.Board(win)
+    fresh = win.press("Return", lambda s: probe.all_backs(s),
+                      "Return on Play did not deal a face-down board")
+    fresh = win.still(lambda s: same(s, fresh), "the fresh board did not stay as it was")
+    win.keep(win.last, "back")
+    board = KeyBoard(win)
+    # Two pixels at the least on a card at 1280 x 720, more on bigger screens.
+    thick = max(2, board.tile // 50)
+    ringed = win.press("Down", lambda s: not same(s, fresh), "the first arrow on the board changed nothing")
+    ringed = win.still(lambda s: same(s, ringed), "the ring did not stay")
+    win.keep(win.last, "ring-back")
+    if not board.ring_at(ringed, fresh, (0, 0)):
+        raise Fail(f"the ring leaves the top-left card's margin: change in {diffbox(fresh, ringed)}")
+    ring_stands_out(ringed, fresh, board.rect((0, 0)), thick, "ring on a card face down")
+
+    face = win.press("Return", lambda s: board.picture(s, (0, 0)) != board.back_face,
+                     "Return did not turn the top-left card")
+    face = win.still(lambda s: same(s, face), "the turned card did not stay up")
+    win.keep(win.last, "ring-face")
+    away = win.press("Right", lambda s: not same(s, face), "Right did not move the ring")
+    away = win.still(lambda s: same(s, away), "the ring did not stay")
+    if board.picture(away, (0, 0)) == board.back_face:
+        raise Fail("the turned card went down again")
+    ring_stands_out(face, away, board.rect((0, 0)), thick, "ring on a card face up")
+
+    win.press("Escape", lambda s: not same(s, away), "Escape did not open the in-game menu")
+    menu_shot = win.still()
+    win.press("Up", lambda s: not same(s, menu_shot), "Up did nothing in the in-game menu")
+    before = win.still()
+    win.keys("Return")
+    panel = win.still(lambda s: not same(s, before), "Return on Quit game did not open its confirmation")
+    yes = win.press("Left", lambda s: not same(s, panel), "Left in the confirmation changed nothing")
+    yes = win.still(lambda s: same(s, yes), "the ring on yes did not stay")
+    win.keep(win.last, "ring-yes")
+    no = win.press("Right", lambda s: not same(s, yes), "Right did not pick no")
+    no = win.still(lambda s: same(s, no), "the ring on no did not stay")
+    half = win.sw // 2
+    for shot, left, right, what in ((yes, 0, half, "yes"), (no, half, win.sw, "no")):
+        box = diffbox(panel, shot)
+        if box is None or not (left <= box[0] and box[2] < right):
+            raise Fail(f"the ring on {what} is not on its half of the panel: {box}")
+        # The picture's hit area: the middle of what the ring changed, as the game places
+        # the ring at 660 / 512 of it.
+        cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+        hw, hh = (box[2] - box[0] + 1) * 512 / 660 / 2, (box[3] - box[1] + 1) * 512 / 660 / 2
+        ring_stands_out(shot, panel, (round(cx - hw), round(cy - hh), round(cx + hw), round(cy + hh)), 1,
+                        f"ring on the {what} picture")
+    print(f"focus ring: stands out {thick}+ px on a card face down and face up, and on yes and no")
+
+
+STEPS = {"menu": step_menu, "focus-ring": step_focus_ring, "play": step_play, "new-game": step_new_game, "game-quit": step_game_quit,
          "language": step_language, "quit": step_quit, "same-menu": step_same_menu}
 
 

@@ -17,7 +17,8 @@ namespace {
 
 constexpr size_t kLargePage = size_t{2} << 20;
 
-// Set by a hang-up or quit signal; SDL turns interrupt and terminate into SDL_QUIT itself.
+// Set by an end signal. SDL leaves alone the handlers it finds set, so this one also serves
+// interrupt and terminate, from before SDL starts.
 volatile std::sig_atomic_t endSignal = 0;
 
 void OnEndSignal(int) {
@@ -80,9 +81,10 @@ void CatchEndSignals() {
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGHUP, SIGQUIT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         struct sigaction old {};
-        // A game started with nohup keeps ignoring the hang-up.
+        // A game started with nohup keeps ignoring the hang-up, one in a shell's background
+        // the interrupt.
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }

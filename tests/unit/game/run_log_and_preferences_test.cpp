@@ -1,5 +1,7 @@
 // The run log's line shapes and the preferences file as the game writes and reads it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/paths.h"
 #include "base/run_log.h"
@@ -77,6 +79,50 @@ TEST_F(ShellFiles, RunLogReachesTheDiskAtEverySectionEnd) {
     FlushRunLog();
     EXPECT_NE(ReadFile(path).find("logo.png):\t\tFAILED\r\n"), std::string::npos);
     CloseRunLog();
+}
+
+// A full disk: a log of which nothing reached the disk is removed, not left empty; one that
+// had lines on disk keeps them. Either way the log is off from then on.
+TEST_F(ShellFiles, RunLogOnAFullDiskLeavesNoEmptyFile) {
+    for (const bool fullFromTheStart : {true, false}) {
+        const std::string path = dir_ + (fullFromTheStart ? "Log full.log" : "Log filled.log");
+        ASSERT_TRUE(OpenRunLog(path, "Tandrel"));
+        EnableRunLog();
+        if (!fullFromTheStart) WriteLogLine("");
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        ASSERT_GE(dup2(full, RunLog.Fd), 0);
+        close(full);
+        LogHeading("[SYSTEM DETAILS]");
+        WriteLogLine("");
+        EXPECT_FALSE(RunLog.Enabled) << path;
+        LogLine("after:", "nothing");
+        CloseRunLog();
+        EXPECT_EQ(platform::FileExists(path), !fullFromTheStart) << path;
+        if (!fullFromTheStart) {
+            EXPECT_EQ(ReadFile(path), "Tandrel\r\n\r\n");
+        }
+    }
+}
+
+// A line break or other control character in a value (a folder's name may hold any) is
+// written escaped: every log line stays one line, its two tabs the only ones.
+TEST_F(ShellFiles, RunLogLinesStayOneLine) {
+    const std::string path = dir_ + "Log odd names.log";
+    ASSERT_TRUE(OpenRunLog(path, "Tandrel"));
+    EnableRunLog();
+    LogLine("GameDir:", "/games/two\nlines/\r");
+    LogLine("SaveTo:", std::string("/a\tb\x01"
+                                   "c\x7f"
+                                   "\0/",
+                                   9));
+    LogHeading("[ODD\nHEADING]");
+    LogLine("UserDir:", "wendlow game studio\\Tandrel/ caf\xC3\xA9/");
+    CloseRunLog();
+    EXPECT_EQ(ReadFile(path),
+              "Tandrel\r\nGameDir:\t\t/games/two\\nlines/\\r\r\n"
+              "SaveTo:\t\t/a\\tb\\x01c\\x7F\\x00/\r\n[ODD\\nHEADING]\r\n"
+              "UserDir:\t\twendlow game studio\\Tandrel/ caf\xC3\xA9/\r\n");
 }
 
 TEST_F(ShellFiles, CreatePathMakesEveryLevel) {

@@ -104,4 +104,23 @@ TEST_F(Cursor, MissingOrDamagedFilesGiveNoCursor) {
     EXPECT_EQ(Load(std::string(64, '\0')), 0);
 }
 
+// X takes a cursor's colour already multiplied by its alpha: a light, half-transparent edge
+// passed on straight comes out as a fringe. The other drivers take the file's pixels.
+TEST(CursorPixels, XGetsColourMultipliedByAlphaAndTheOthersTheFilesPixels) {
+    struct Case {
+        const char* driver;
+        uint32_t pixel, expected;
+    };
+    const Case cases[] = {
+        {"x11", 0x40FFE0F0u, 0x4040383Cu},   {"x11", 0x80FF8000u, 0x80804000u},
+        {"x11", 0xFF123456u, 0xFF123456u},   {"x11", 0x00FFFFFFu, 0x00000000u},
+        {"x11", 0x01FFFFFFu, 0x01010101u},   {"wayland", 0x40FFE0F0u, 0x40FFE0F0u},
+        {"dummy", 0x80FF8000u, 0x80FF8000u}, {nullptr, 0x40FFE0F0u, 0x40FFE0F0u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::testing::CursorPixelFor(c.driver, c.pixel), c.expected)
+            << (c.driver ? c.driver : "none") << std::hex << " " << c.pixel;
+    }
+}
+
 }  // namespace
