@@ -57,9 +57,13 @@ class GameFlow : public ::testing::Test {
         RunFramePass();
     }
     static void PressEscape() { PressKey("Escape"); }
-    // A click as the window delivers it: the release with the pointer over (x, y), which
-    // decides what it acts on (the real pointer is outside the window here).
-    static void ClickAt(int x, int y) { DispatchClick(x, y); }
+    // A click as the window delivers it: the pointer over (x, y), then the release. The
+    // frame loop takes the hover from the real pointer (outside the window here), so the
+    // hover and the click are given together.
+    static void ClickAt(int x, int y) {
+        UpdateStateHover(x, y);
+        DispatchClick(x, y);
+    }
     static void ClickButton(const Panel& panel, int k) {
         const ButtonSlot& slot = panel.slots[k];
         ClickAt((slot.hitLeft + slot.hitRight) / 2, (slot.hitTop + slot.hitBottom) / 2);
@@ -276,10 +280,9 @@ TEST_F(GameFlow, AMusicRestartStopsTheLoopItReplaces) {
 
 // A click acts on the button under its own position, whatever the hover still says (the
 // pointer's last place, or the keyboard's): the click alone is given, no hover first.
-enum class Where { MainMenu, QuitConfirm, Settings, Help, Credits, GameMenu, GameQuit, Result };
 struct ClickCase {
     const char* name;
-    Where where;           // at rest there when the click comes
+    Screen::Value where;   // at rest there when the click comes
     int stale;             // the button the hover names
     int clicked;           // the button under the click
     Screen::Value next;    // the screen 25 passes later
@@ -290,80 +293,82 @@ struct ClickCase {
 
 const ClickCase kClickCases[] = {
     // name, where, stale, clicked, next, quits, soundsApplied, soundsEditFlips
-    {"StartNotCredits", Where::MainMenu, 4, 1, Screen::Playing, false, false, false},
-    {"SettingsNotCredits", Where::MainMenu, 4, 2, Screen::Settings, false, false, false},
-    {"HelpNotCredits", Where::MainMenu, 4, 3, Screen::Help, false, false, false},
-    {"CreditsNotHelp", Where::MainMenu, 3, 4, Screen::Credits, false, false, false},
-    {"QuitNotStart", Where::MainMenu, 1, 5, Screen::QuitConfirm, false, false, false},
-    {"NoNotYes", Where::QuitConfirm, kQuitYes, kQuitNo, Screen::MainMenu, false, false, false},
-    {"YesNotNo", Where::QuitConfirm, kQuitNo, kQuitYes, Screen::QuitConfirm, true, false, false},
-    {"SoundsRowNotLanguage", Where::Settings, 1, 3, Screen::Settings, false, false, false},
-    {"ApplyNotCancel", Where::Settings, kSettingsCancel, kSettingsApply, Screen::MainMenu, false,
+    {"StartNotCredits", Screen::MainMenu, 4, 1, Screen::Playing, false, false, false},
+    {"SettingsNotCredits", Screen::MainMenu, 4, 2, Screen::Settings, false, false, false},
+    {"HelpNotCredits", Screen::MainMenu, 4, 3, Screen::Help, false, false, false},
+    {"CreditsNotHelp", Screen::MainMenu, 3, 4, Screen::Credits, false, false, false},
+    {"QuitNotStart", Screen::MainMenu, 1, 5, Screen::QuitConfirm, false, false, false},
+    {"NoNotYes", Screen::QuitConfirm, kQuitYes, kQuitNo, Screen::MainMenu, false, false, false},
+    {"YesNotNo", Screen::QuitConfirm, kQuitNo, kQuitYes, Screen::QuitConfirm, true, false, false},
+    {"SoundsRowNotLanguage", Screen::Settings, 1, 3, Screen::Settings, false, false, false},
+    {"ApplyNotCancel", Screen::Settings, kSettingsCancel, kSettingsApply, Screen::MainMenu, false,
      true, true},
-    {"CancelNotApply", Where::Settings, kSettingsApply, kSettingsCancel, Screen::MainMenu, false,
+    {"CancelNotApply", Screen::Settings, kSettingsApply, kSettingsCancel, Screen::MainMenu, false,
      false, true},
-    {"HelpClose", Where::Help, 0, 1, Screen::MainMenu, false, false, false},
-    {"CreditsClose", Where::Credits, 0, 1, Screen::MainMenu, false, false, false},
-    {"ResumeNotQuit", Where::GameMenu, 3, 1, Screen::Playing, false, false, false},
-    {"GameQuitNotResume", Where::GameMenu, 1, 3, Screen::GameQuitConfirm, false, false, false},
-    {"GameNoNotYes", Where::GameQuit, kQuitYes, kQuitNo, Screen::GameMenu, false, false, false},
-    {"GameYesNotNo", Where::GameQuit, kQuitNo, kQuitYes, Screen::MainMenu, false, false, false},
-    {"NewGameNotMenu", Where::Result, 2, 1, Screen::Playing, false, false, false},
-    {"MenuNotNewGame", Where::Result, 1, 2, Screen::MainMenu, false, false, false},
+    {"HelpClose", Screen::Help, 0, 1, Screen::MainMenu, false, false, false},
+    {"CreditsClose", Screen::Credits, 0, 1, Screen::MainMenu, false, false, false},
+    {"ResumeNotQuit", Screen::GameMenu, 3, 1, Screen::Playing, false, false, false},
+    {"GameQuitNotResume", Screen::GameMenu, 1, 3, Screen::GameQuitConfirm, false, false, false},
+    {"GameNoNotYes", Screen::GameQuitConfirm, kQuitYes, kQuitNo, Screen::GameMenu, false, false,
+     false},
+    {"GameYesNotNo", Screen::GameQuitConfirm, kQuitNo, kQuitYes, Screen::MainMenu, false, false,
+     false},
+    {"NewGameNotMenu", Screen::Finished, 2, 1, Screen::Playing, false, false, false},
+    {"MenuNotNewGame", Screen::Finished, 1, 2, Screen::MainMenu, false, false, false},
 };
 
 class ClickWherePointed : public GameFlow, public ::testing::WithParamInterface<ClickCase> {
   protected:
-    // Gets to the case's panel at rest; returns it.
-    Panel& Reach(Where where) {
+    // Gets to the screen's panel at rest; returns it.
+    Panel& Reach(Screen::Value where) {
         switch (where) {
-            case Where::MainMenu:
-                return MainMenuPanel;
-            case Where::QuitConfirm:
+            case Screen::QuitConfirm:
                 ClickButton(MainMenuPanel, 5);
                 Passes(50);
                 return QuitPanel;
-            case Where::Settings:
+            case Screen::Settings:
                 ClickButton(MainMenuPanel, 2);
                 Passes(50);
                 return SettingsPanel;
-            case Where::Help:
+            case Screen::Help:
                 ClickButton(MainMenuPanel, 3);
                 Passes(50);
                 return HelpPanel;
-            case Where::Credits:
+            case Screen::Credits:
                 ClickButton(MainMenuPanel, 4);
                 Passes(50);
                 return CreditsPanel;
-            case Where::GameMenu:
+            case Screen::GameMenu:
                 StartGame();
                 PressEscape();
                 Passes(25);
                 return GameMenuPanel;
-            case Where::GameQuit:
+            case Screen::GameQuitConfirm:
                 StartGame();
                 PressEscape();
                 Passes(25);
                 ClickButton(GameMenuPanel, 3);
                 Passes(50);
                 return GameQuitPanel;
-            case Where::Result:
+            case Screen::Finished:
                 StartGame();
                 FindPairsUntil(0);
                 Passes(25);
                 return ResultPanel;
+            default:
+                return MainMenuPanel;
         }
-        return MainMenuPanel;
     }
 };
 
 TEST_P(ClickWherePointed, ActsOnTheButtonUnderTheClick) {
     const ClickCase& c = GetParam();
     Panel& panel = Reach(c.where);
+    ASSERT_EQ(Shell.ScreenState, c.where);
     ASSERT_EQ(panel.state.slide, 0);
     // An edit of the sound effects waits on the settings panel.
     const int sounds = Settings.Sounds;
-    if (c.where == Where::Settings) Settings.EditSounds = 1 - Settings.EditSounds;
+    if (c.where == Screen::Settings) Settings.EditSounds = 1 - Settings.EditSounds;
     panel.state.hover = c.stale;
     SelectButtonSprites(panel, c.stale);
     const ButtonSlot& slot = panel.slots[c.clicked];
