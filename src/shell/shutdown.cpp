@@ -13,8 +13,6 @@
 
 namespace {
 
-ExitHook exitHook = nullptr;
-
 // The log is on disk before the box waits for the player: a run killed while the box is
 // up still tells what went wrong.
 void ShowFatalMessage(const std::string& text) {
@@ -27,10 +25,6 @@ void ShowFatalMessage(const std::string& text) {
 void LogDisplayLost(const char* display) {
     LogLine("Display connection lost:", display);
     CloseRunLog();
-}
-
-void SetExitHookForTests(ExitHook hook) {
-    exitHook = hook;
 }
 
 void FatalSubsystemError(Facility facility) {
@@ -73,7 +67,6 @@ void FatalAssetError(const std::string& label) {
 void Shutdown(int status) {
     CloseRunLog();
     platform::Shutdown();
-    if (exitHook) exitHook(status);
     // Helpers still decoding (the sounds of a game ended during its first seconds, on a
     // lowered priority) are not waited for: what they make is no longer wanted.
     std::fflush(nullptr);

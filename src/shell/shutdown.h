@@ -22,7 +22,3 @@ enum ExitStatus : int {
 // The display server went away: the reason and the rest of the run log go to disk before
 // the process ends (the platform ends it; nothing can be shown any more).
 void LogDisplayLost(const char* display);
-
-// Tests replace the process exit so a fatal path can be followed without ending the run.
-using ExitHook = void (*)(int status);
-void SetExitHookForTests(ExitHook hook);
