@@ -12,6 +12,8 @@
 
 Panel ResultPanel;
 
+static_assert(2 * kResultButtons == kResultStripCount, "a normal and a lit strip for each button");
+
 namespace {
 
 namespace lay = layout::result;

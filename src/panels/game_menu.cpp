@@ -7,6 +7,9 @@
 
 Panel GameMenuPanel;
 
+static_assert(2 * kGameMenuButtons == kGameMenuStripCount,
+              "a normal and a lit strip for each button");
+
 namespace {
 namespace lay = layout::game_menu;
 static_assert(std::size(lay::kButtons) == kGameMenuButtons);

@@ -12,6 +12,9 @@
 
 Panel MainMenuPanel;
 
+static_assert(2 * kMainMenuButtons == kMainMenuStripCount,
+              "a normal and a lit strip for each button");
+
 namespace {
 
 namespace lay = layout::main_menu;
