@@ -23,6 +23,17 @@ SDL_Window* gameWindow = nullptr;
 namespace {
 
 std::deque<WindowEvent> events;
+// The frame the window manager gave the last framed game window shown.
+int frameWidth = 0, frameHeight = 0;
+
+void MeasureFrame(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    if (top + left + bottom + right == 0) return;  // not framed yet
+    frameWidth = left + right;
+    frameHeight = top + bottom;
+}
 struct LoadedCursor {
     SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
     int width = 0, height = 0, hotX = 0, hotY = 0;
@@ -43,10 +54,13 @@ void DiscardWindowEvents() {
     events.clear();
 }
 
-void BorderlessWindowMoved() {
+void GameWindowMoved() {
     SDL_Window* window = gameWindow;
-    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                                  SDL_WINDOW_BORDERLESS)) != SDL_WINDOW_BORDERLESS)
+    if (!window) return;
+    // The window manager frames a window as it places it.
+    MeasureFrame(window);
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS)) !=
+        SDL_WINDOW_BORDERLESS)
         return;
     // Some window managers (Xwayland's under a Wayland compositor) place a window of the
     // display's size below their panel, its right and bottom cut off, and take no move:
@@ -106,6 +120,12 @@ void ShowGameWindow() {
 
 void ActivateGameWindow() {
     if (internal::gameWindow) SDL_RaiseWindow(internal::gameWindow);
+}
+
+void WindowFrame(int& width, int& height) {
+    if (internal::gameWindow) MeasureFrame(internal::gameWindow);
+    width = frameWidth;
+    height = frameHeight;
 }
 
 void MinimiseGameWindow() {
