@@ -256,8 +256,7 @@ void PumpEvents();
 // The next PumpEvents asks the system for its events again (at most once a frame otherwise).
 void FetchEventsAgain();
 void QueueWindowEvent(WindowEvent event);
-// The game window was moved (and framed): its frame is measured, and a borderless one
-// that is not at its display's origin takes the window manager's full screen instead.
+// The game window was moved (and framed): its frame is measured.
 void GameWindowMoved();
 void DiscardWindowEvents();
 // Game controllers: their events, as the event pump meets them.

@@ -55,23 +55,8 @@ void DiscardWindowEvents() {
 }
 
 void GameWindowMoved() {
-    SDL_Window* window = gameWindow;
-    if (!window) return;
     // The window manager frames a window as it places it.
-    MeasureFrame(window);
-    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS)) !=
-        SDL_WINDOW_BORDERLESS)
-        return;
-    // Some window managers (Xwayland's under a Wayland compositor) place a window of the
-    // display's size below their panel, its right and bottom cut off, and take no move:
-    // there their full screen covers the display from its origin.
-    SDL_Rect display;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    const int index = SDL_GetWindowDisplayIndex(window);
-    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
-    if (x != display.x || y != display.y)
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (gameWindow) MeasureFrame(gameWindow);
 }
 
 void ShutdownWindow() {
