@@ -47,20 +47,14 @@ void SettleScreenSize(bool logDesktop) {
         LogLine("ScreenHeight:", Display.ScreenHeight);
     }
     if (Settings.GameScreen == Windowed) {
-        // A window larger than the desktop would open partly off screen, its buttons out of
-        // reach: the largest size of the list that fits is taken, and kept as the setting.
-        const int desktopWidth = platform::DesktopWidth();
-        const int desktopHeight = platform::DesktopHeight();
-        auto fits = [&](int index) {
-            return ResolutionWidth(index) <= desktopWidth &&
-                   ResolutionHeight(index) <= desktopHeight;
-        };
-        if (platform::DesktopIsReal() && desktopWidth > 0 && desktopHeight > 0 &&
-            !fits(Settings.Resolution)) {
-            int index = std::clamp(Settings.Resolution, 0, kResolutionLastIndex);
-            while (index > 0 && !fits(index))
-                --index;
-            Settings.Resolution = index;
+        // A window that with its frame would not fit the desktop's work area (the desktop
+        // less its panels) would open partly off screen, its buttons out of reach: the
+        // largest size of the list that fits is taken, and kept as the setting.
+        int workWidth = 0, workHeight = 0, frameWidth = 0, frameHeight = 0;
+        if (platform::DesktopIsReal() && platform::WorkArea(workWidth, workHeight)) {
+            platform::WindowFrame(frameWidth, frameHeight);
+            Settings.Resolution = FittingResolution(Settings.Resolution, workWidth, workHeight,
+                                                    frameWidth, frameHeight);
         }
         Display.ScreenWidth = ResolutionWidth(Settings.Resolution);
         Display.ScreenHeight = ResolutionHeight(Settings.Resolution);

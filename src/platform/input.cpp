@@ -232,7 +232,7 @@ void PumpEvents() {
                         QueueWindowEvent(WindowEvent::Close);
                         break;
                     case SDL_WINDOWEVENT_MOVED:
-                        BorderlessWindowMoved();
+                        GameWindowMoved();
                         break;
                     default:
                         break;

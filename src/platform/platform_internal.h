@@ -273,9 +273,8 @@ void PumpEvents();
 void FetchEventsAgain();
 // `x` and `y`: where a click was released, in the window's client area.
 void QueueWindowEvent(WindowEvent event, int x = -1, int y = -1);
-// The game window was moved: a borderless one that is not at its display's origin takes
-// the window manager's full screen instead.
-void BorderlessWindowMoved();
+// The game window was moved (and framed): its frame is measured.
+void GameWindowMoved();
 void DiscardWindowEvents();
 // Game controllers: their events, as the event pump meets them.
 void OnControllerEvent(const SDL_Event& event);

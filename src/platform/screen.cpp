@@ -393,6 +393,15 @@ int DesktopHeight() {
     return VideoReady() && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
 }
 
+bool WorkArea(int& width, int& height) {
+    SDL_Rect area;
+    if (!VideoReady() || SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
+        return false;
+    width = area.w;
+    height = area.h;
+    return true;
+}
+
 bool DesktopIsReal() {
     const char* driver = VideoReady() ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver && !IsOffscreenDriver(driver);

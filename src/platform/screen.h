@@ -37,6 +37,9 @@ void SetBilinearFiltering(bool on);
 // Size of the primary desktop in its current mode, and the number of displays.
 int DesktopWidth();
 int DesktopHeight();
+// The primary display's work area: the desktop less the panels and docks of the desktop
+// environment. False when there is no display.
+bool WorkArea(int& width, int& height);
 // False on the drivers that show nothing (tests): no desktop a window must fit into.
 bool DesktopIsReal();
 int DisplayCount();

@@ -29,6 +29,18 @@ struct QueuedEvent {
 std::deque<QueuedEvent> events;
 int clickX = -1, clickY = -1;  // the position of the click taken last
 int minimiseRequests = 0;      // for tests: the dummy video driver cannot minimise
+std::deque<WindowEvent> events;
+// The frame the window manager gave the last framed game window shown.
+int frameWidth = 0, frameHeight = 0;
+
+void MeasureFrame(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    if (top + left + bottom + right == 0) return;  // not framed yet
+    frameWidth = left + right;
+    frameHeight = top + bottom;
+}
 struct LoadedCursor {
     SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
     int width = 0, height = 0, hotX = 0, hotY = 0;
@@ -49,21 +61,9 @@ void DiscardWindowEvents() {
     events.clear();
 }
 
-void BorderlessWindowMoved() {
-    SDL_Window* window = gameWindow;
-    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                                  SDL_WINDOW_BORDERLESS)) != SDL_WINDOW_BORDERLESS)
-        return;
-    // Some window managers (Xwayland's under a Wayland compositor) place a window of the
-    // display's size below their panel, its right and bottom cut off, and take no move:
-    // there their full screen covers the display from its origin.
-    SDL_Rect display;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    const int index = SDL_GetWindowDisplayIndex(window);
-    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
-    if (x != display.x || y != display.y)
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+void GameWindowMoved() {
+    // The window manager frames a window as it places it.
+    if (gameWindow) MeasureFrame(gameWindow);
 }
 
 void ShutdownWindow() {
@@ -112,6 +112,12 @@ void ShowGameWindow() {
 
 void ActivateGameWindow() {
     if (internal::gameWindow) SDL_RaiseWindow(internal::gameWindow);
+}
+
+void WindowFrame(int& width, int& height) {
+    if (internal::gameWindow) MeasureFrame(internal::gameWindow);
+    width = frameWidth;
+    height = frameHeight;
 }
 
 void MinimiseGameWindow() {

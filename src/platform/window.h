@@ -17,6 +17,9 @@ bool GameWindowIsOpen();
 void ShowGameWindow();
 void ActivateGameWindow();
 void MinimiseGameWindow();
+// What a framed game window adds to its client area (title bar and borders), as the
+// window manager framed the last one shown; 0 x 0 before any was.
+void WindowFrame(int& width, int& height);
 
 enum class WindowEvent {
     None,

@@ -1,6 +1,7 @@
 // The window-size table.
 #include "settings/resolutions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::array<ResolutionEntry, kResolutionLastIndex + 1> ResolutionList;
@@ -31,4 +32,15 @@ int ResolutionWidth(int index) {
 }
 int ResolutionHeight(int index) {
     return ResolutionField(index, 2);
+}
+
+int FittingResolution(int index, int workWidth, int workHeight, int frameWidth, int frameHeight) {
+    index = std::clamp(index, 0, kResolutionLastIndex);
+    auto fits = [&](int i) {
+        return ResolutionWidth(i) + frameWidth <= workWidth &&
+               ResolutionHeight(i) + frameHeight <= workHeight;
+    };
+    while (index > 0 && !fits(index))
+        --index;
+    return index;
 }

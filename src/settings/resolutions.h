@@ -19,3 +19,8 @@ void BuildResolutionList();
 // Width and height of entry `index` ("1280x720" gives 1280 and 720); index is clamped.
 int ResolutionWidth(int index);
 int ResolutionHeight(int index);
+
+// The entry a window opens at: `index` (clamped) where that size with the window's frame
+// (frameWidth x frameHeight more) fits a work area of workWidth x workHeight, else the
+// largest entry below it that does, else the smallest.
+int FittingResolution(int index, int workWidth, int workHeight, int frameWidth, int frameHeight);

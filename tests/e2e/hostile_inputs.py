@@ -291,7 +291,7 @@ CASES = [
     ("studio logo is garbage", lambda r: replace_entry(r.game, "kup_4x3.png", os.urandom(3000)),
      ("exit",), EXIT_ASSET,
      "Load asset (collect_item_14.ogg):\t\tOK\r\nOpening screen (Borderless):\t\tOK\r\n"
-     "Screenwidth:\t\t1024\r\nScreenheight:\t\t768\r\nVideo driver:\t\tx11\r\n"
+     "Screenwidth:\t\t1024\r\nScreenheight:\t\t768\r\nVideo driver:\t\tdummy\r\n"
      "Renderer:\t\tsoftware\r\nAspectRatio:\t\t1\r\n"
      "Load asset (image - kup):\t\tFAILED", ASSET_MESSAGE),
     ("main menu picture fails its checksum",

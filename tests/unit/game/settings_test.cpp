@@ -37,6 +37,34 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
+// A window size that with its frame would not fit the work area opens at the largest size
+// of the list that does; one that fits, or the smallest, stays.
+TEST(WindowSize, TheLargestListedSizeThatFitsWithItsFrame) {
+    BuildResolutionList();
+    struct Case {
+        int index, workWidth, workHeight, frameWidth, frameHeight, expected;
+    };
+    const Case cases[] = {
+        {1, 1920, 1080, 2, 22, 1},  // 1280x720 fits a bigger work area
+        {3, 1920, 1080, 0, 0, 3},   // the desktop's own size without a frame
+        {3, 1920, 1080, 2, 22, 2},  // with a frame 1920x1080 no longer fits: 1366x768
+        {3, 1920, 1048, 0, 0, 2},   // a panel takes 32 rows of the desktop
+        {1, 1282, 742, 2, 22, 1},   // exactly fits, frame and all
+        {1, 1282, 741, 2, 22, 0},   // one row short
+        {1, 1281, 742, 2, 22, 0},   // one column short
+        {8, 2560, 1440, 2, 22, 4},  // 2048x1152 is the largest below 2560x1440
+        {12, 3840, 2160, 0, 0, 8},  // a saved index past the list is the last entry
+        {-3, 3840, 2160, 0, 0, 0}, {2, 800, 600, 2, 22, 0},  // nothing fits: the smallest
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            FittingResolution(c.index, c.workWidth, c.workHeight, c.frameWidth, c.frameHeight),
+            c.expected)
+            << c.index << " in " << c.workWidth << "x" << c.workHeight << " with a frame of "
+            << c.frameWidth << "x" << c.frameHeight;
+    }
+}
+
 TEST(ScreenRebuildNeeded, ANewModeOrANewWindowSize) {
     struct Case {
         int mode, editMode, resolution, editResolution;
