@@ -29,7 +29,6 @@ struct QueuedEvent {
 std::deque<QueuedEvent> events;
 int clickX = -1, clickY = -1;  // the position of the click taken last
 int minimiseRequests = 0;      // for tests: the dummy video driver cannot minimise
-std::deque<WindowEvent> events;
 // The frame the window manager gave the last framed game window shown.
 int frameWidth = 0, frameHeight = 0;
 
@@ -41,6 +40,7 @@ void MeasureFrame(SDL_Window* window) {
     frameWidth = left + right;
     frameHeight = top + bottom;
 }
+
 struct LoadedCursor {
     SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
     int width = 0, height = 0, hotX = 0, hotY = 0;
