@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, bounded fuzzing runs and end-to-end tests in a real window
-# under Xvfb. The figures are printed by tests/bench/all_figures.sh, apart: they are no
-# test, and the suite keeps within 15 minutes.
+# under Xvfb, and the Windows build's tests under Wine. The figures are printed by
+# tests/bench/all_figures.sh, apart: they are no test, and the suite keeps within 30
+# minutes (the first cross-build of the Windows libraries, cached after, not counted).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -32,5 +33,15 @@ scripts/fuzz.sh build-fuzz/bin "${TANDREL_FUZZ_SECONDS:-10}"
 
 echo "== [${SECONDS}s] end-to-end tests (build/, Xvfb)"
 (cd build && ctest --output-on-failure -L e2e -j 2)
+
+echo "== [${SECONDS}s] Windows build under Wine (build-windows/)"
+# The libraries are cross-built once into ~/.cache/tandrel-windows/ and kept there.
+TANDREL_JOBS=$jobs scripts/windows-build.sh --tests
+(cd build-windows && ctest --output-on-failure)
+# Under Wine a lit row may show a frame late on a loaded machine: a test that fails is run
+# once more before it counts.
+for test in tests/windows/test_*.sh; do
+  bash "$test" build-windows/bin || bash "$test" build-windows/bin
+done
 
 echo "== [${SECONDS}s] done"

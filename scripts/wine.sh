@@ -29,6 +29,11 @@ if [ ! -f "$WINEPREFIX/.tandrel-ready" ]; then
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wine.sh: the Wine prefix could not be made" >&2; exit 1; }
   touch "$WINEPREFIX/.tandrel-ready"
 fi
+# Wine calls a new prefix Windows 7; the game is for Windows 10 and 11.
+if [ ! -f "$WINEPREFIX/.tandrel-win10" ]; then
+  DISPLAY= "$loader" winecfg -v win10 >/dev/null 2>&1
+  touch "$WINEPREFIX/.tandrel-win10"
+fi
 flock -u 9
 exec 9>&-
 exec "$loader" "$@"

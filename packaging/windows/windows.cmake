@@ -21,6 +21,9 @@ add_custom_command(OUTPUT ${windows_out}/tandrel.ico
 string(REPLACE "." "," TANDREL_VERSION_COMMAS ${PROJECT_VERSION})
 configure_file(${windows_src}/tandrel.manifest.in ${windows_out}/tandrel.manifest @ONLY)
 configure_file(${windows_src}/tandrel.rc.in ${windows_out}/tandrel.rc @ONLY)
+# The program is made in another folder of the build: a target carries the icon to it.
+add_custom_target(tandrel-windows-icon DEPENDS ${windows_out}/tandrel.ico)
+add_dependencies(tandrel tandrel-windows-icon)
 set_source_files_properties(${windows_out}/tandrel.rc PROPERTIES
   OBJECT_DEPENDS "${windows_out}/tandrel.ico;${windows_out}/tandrel.manifest")
 target_sources(tandrel PRIVATE ${windows_out}/tandrel.rc)

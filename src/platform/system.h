@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// Windows' own header (which libarchive's brings along) makes these two names macros.
+#undef CreateDirectory
+#undef DeleteFile
+
 namespace platform {
 
 // Paths are UTF-8 with '/' between folders on every system (Windows takes '/' as well as

@@ -39,8 +39,8 @@ wine_setup() {
     "$WINE_SH" wineboot -k >/dev/null 2>&1 || true
 }
 
-# Starts the game under Wine; sets GAME_PID and WID (the game's window, found by its title:
-# Wine's own windows belong to the same process).
+# Starts the game under Wine; sets GAME_PID and WID (the game's window, found by its title,
+# "Tandrel" and the version: Wine's own windows belong to the same process).
 e2e_start_game() {
     (cd "$E2E_ROOT/game" && exec "$WINE_SH" "$GAME" "$@") >"$E2E_ROOT/game.out" 2>&1 &
     GAME_PID=$!
@@ -48,7 +48,7 @@ e2e_start_game() {
     WID=""
     local seen=""
     for _ in $(seq 300); do
-        WID=$(xdotool search --onlyvisible --name '^Tandrel$' 2>/dev/null | tail -n 1 || true)
+        WID=$(xdotool search --onlyvisible --name '^Tandrel ' 2>/dev/null | tail -n 1 || true)
         if [ -n "$WID" ] && [ "$WID" = "$seen" ] && xwininfo -id "$WID" >/dev/null 2>&1; then
             break
         fi

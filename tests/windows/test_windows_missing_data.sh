@@ -11,13 +11,13 @@ GAME_PID=$!
 E2E_PIDS+=("$GAME_PID")
 box=""
 for _ in $(seq 300); do
-    box=$(xwininfo -root -tree | awk '/"Tandrel::/ {print $1; exit}')
+    box=$(xwininfo -root -tree | awk '/"Tandrel::/ {print $1}' | head -n 1 || true)
     [ -n "$box" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended without a message: $(cat "$E2E_ROOT/game.out")"
     sleep 0.2
 done
 [ -n "$box" ] || e2e_fail "no message box appeared"
-title=$(xwininfo -root -tree | grep -o '"Tandrel::[^"]*"' | head -n 1)
+title=$(xwininfo -root -tree | grep -o '"Tandrel::[^"]*"' | head -n 1 || true)
 [ "$title" = '"Tandrel::Error"' ] || e2e_fail "message box caption $title"
 if [ -n "${E2E_SHOTS:-}" ]; then
     mkdir -p /tmp/tandrel-shots

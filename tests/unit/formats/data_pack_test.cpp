@@ -38,10 +38,11 @@ class DataPackTest : public ::testing::Test {
         ASSERT_TRUE(std::filesystem::create_directory(dir_));
     }
     void TearDown() override {
+        // Closed first: Windows removes no file that is still open.
+        DataPackClose(pack_);
         for (const std::string& f : files_)
             std::remove(f.c_str());
         std::filesystem::remove(dir_);
-        DataPackClose(pack_);
     }
 
     // Writes bytes to a file of the test's folder and returns its path.
