@@ -31,10 +31,40 @@ void FinishReadingPanel(Panel& panel, SpriteId sprite) {
     close.hitBottom = restTop + h * area.bottom / layout::help::kFrameHeight;
 }
 
-}  // namespace
+// Each panel is drawn from its template at its natural size, then fitted: two steps that
+// can fall in two frames.
+struct Reading {
+    Panel& panel;
+    SpriteId sprite;
+    SpriteId templateSprite;
+    bool (*draw)();
+    bool fitted;
+};
 
-void BuildHelp() {
-    if (!StartPanel(kSpriteHelp, kSpriteHelpTemplate)) return;
+bool DrawHelp();
+bool DrawCredits();
+
+Reading readings[] = {
+    {HelpPanel, kSpriteHelp, kSpriteHelpTemplate, DrawHelp, false},
+    {CreditsPanel, kSpriteCredits, kSpriteCreditsTemplate, DrawCredits, false},
+};
+
+Reading& ReadingOf(const Panel& panel) {
+    return &panel == &HelpPanel ? readings[0] : readings[1];
+}
+
+// Ready to slide in: drawn on this screen (a new screen starts without sprites) and fitted.
+bool Ready(const Reading& r) {
+    return r.fitted && platform::SpriteExists(r.sprite);
+}
+
+void Fit(Reading& r) {
+    FinishReadingPanel(r.panel, r.sprite);
+    r.fitted = true;
+}
+
+bool DrawHelp() {
+    if (!StartPanel(kSpriteHelp, kSpriteHelpTemplate)) return false;
     namespace lay = layout::help;
     DrawTitle(lay::kTitle);
     platform::DrawingFont(lay::kBodyFont);
@@ -44,11 +74,11 @@ void BuildHelp() {
             lay::kBlockGap;
     }
     EndPanelDrawing();
-    FinishReadingPanel(HelpPanel, kSpriteHelp);
+    return true;
 }
 
-void BuildCredits() {
-    if (!StartPanel(kSpriteCredits, kSpriteCreditsTemplate)) return;
+bool DrawCredits() {
+    if (!StartPanel(kSpriteCredits, kSpriteCreditsTemplate)) return false;
     DrawTitle(layout::credits::kTitle);
     platform::DrawingFont(layout::credits::kBodyFont);
     const int w = platform::SpriteWidth(kSpriteCredits);
@@ -59,22 +89,49 @@ void BuildCredits() {
         platform::DrawText(w / 2 - platform::TextWidth(text) / 2, line.y, text, TextColour);
     }
     EndPanelDrawing();
-    FinishReadingPanel(CreditsPanel, kSpriteCredits);
+    return true;
+}
+
+void Build(Reading& r) {
+    r.fitted = false;
+    if (r.draw()) Fit(r);
+}
+
+}  // namespace
+
+void MakeReadingPanelsAhead() {
+    for (Reading& r : readings) {
+        if (Ready(r)) continue;
+        if (platform::SpriteExists(r.sprite)) {
+            Fit(r);
+        } else if (platform::CopyDecodedAhead(r.templateSprite)) {
+            r.fitted = false;
+            r.draw();
+        } else {
+            // Taken once decoded; until then the steps wait.
+            platform::DecodeCopyAhead(r.templateSprite);
+        }
+        return;
+    }
+}
+
+void ForgetReadingPanels() {
+    for (Reading& r : readings) {
+        platform::FreeSprite(r.sprite);
+        r.fitted = false;
+    }
 }
 
 void OpenReadingPanel(Panel& panel) {
-    // Built when opened and let go once closed: seldom read, and 7.5 MB each at 3840 x 2160
-    // (a new language or screen then has two panels fewer to build).
-    if (&panel == &HelpPanel) {
-        BuildHelp();
-    } else {
-        BuildCredits();
+    Reading& r = ReadingOf(panel);
+    if (!Ready(r)) {
+        if (platform::SpriteExists(r.sprite)) {
+            Fit(r);
+        } else {
+            Build(r);
+        }
     }
     panel.state.slide = kSlideFrames;
-}
-
-void ReadingPanelClosed(const Panel& panel) {
-    platform::FreeSprite(&panel == &HelpPanel ? kSpriteHelp : kSpriteCredits);
 }
 
 void ClickReadingPanel(Panel& panel, int mx, int my) {

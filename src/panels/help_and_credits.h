@@ -7,12 +7,14 @@
 extern Panel HelpPanel;
 extern Panel CreditsPanel;
 
-void BuildHelp();
-void BuildCredits();
-// Builds the panel in the language of the moment and slides it in.
+// One step a call (a template decoded on another core, a panel drawn, a panel fitted) of
+// making help and credits before they are asked for, while the main menu rests.
+void MakeReadingPanelsAhead();
+// Their texts are out of date (a new language): made again when next asked for.
+void ForgetReadingPanels();
+// Slides the panel in, built at once if it was not made ahead. Once it has slid out it is
+// kept for the next opening (7.5 MB each at 3840 x 2160).
 void OpenReadingPanel(Panel& panel);
-// Once it has slid out: its picture goes until it is opened again.
-void ReadingPanelClosed(const Panel& panel);
 // A click at rest on the close picture, or Escape at rest, slides the panel out.
 void ClickReadingPanel(Panel& panel, int mx, int my);
 void EscapeReadingPanel(Panel& panel);

@@ -873,6 +873,12 @@ void DecodeCopyAhead(SpriteId id) {
     });
 }
 
+bool CopyDecodedAhead(SpriteId id) {
+    const Sprite* sprite = Find(id);
+    return sprite && sprite->nextCopy.valid() &&
+           sprite->nextCopy.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image) {
     Picture picture;
     if (!internal::TakeImagePicture(image, picture)) {

@@ -46,6 +46,8 @@ SpriteId CreatePackedSpriteFromPng(SpriteId id, const void* data, size_t size);
 SpriteId CreatePackedSpriteFromPng(SpriteId id, std::string png, DecodedPng&& decoded);
 // Starts decoding a packed sprite's next copy on another thread, for the copy to take.
 void DecodeCopyAhead(SpriteId id);
+// True once that copy is decoded: taking it then costs no decoding.
+bool CopyDecodedAhead(SpriteId id);
 // The pixels of an off-screen image become the sprite's, as drawing the image onto a
 // transparent sprite of its size would leave them; the image is gone.
 SpriteId CreateSpriteFromImage(SpriteId id, ImageId image);

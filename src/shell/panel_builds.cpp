@@ -6,6 +6,7 @@
 #include "assets/sprite_numbers.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
+#include "panels/help_and_credits.h"
 #include "panels/main_menu.h"
 #include "panels/quit_panel.h"
 #include "panels/settings_panel.h"
@@ -15,7 +16,7 @@ void BuildAllPanels() {
     BuildMainMenu();
     BuildGameMenu();
     BuildSettings(true);
-    // Help and credits are built when opened.
+    // Help and credits are made while the main menu rests.
     BuildQuitPanel();
     BuildResultPanel(true, 0);
 }
@@ -40,6 +41,8 @@ void RebuildPanelsForLanguage() {
         {kSpriteResultTemplate, [] { BuildResultPanel(true, 0); }},
         {kSpriteSettingsTemplate, [] { BuildSettings(false); }},
     };
+    // Help and credits are made again while the main menu rests.
+    ForgetReadingPanels();
     platform::DecodeCopyAhead(kBuilds[0].templateSprite);
     for (size_t i = 0; i < std::size(kBuilds); ++i) {
         if (i + 1 < std::size(kBuilds)) platform::DecodeCopyAhead(kBuilds[i + 1].templateSprite);

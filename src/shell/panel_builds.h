@@ -1,6 +1,6 @@
 // Pre-renders every panel for the current screen and language, in the one order that
 // works: the main menu first, since other panels take its fitted width. Help and credits
-// are built when opened instead.
+// are made while the main menu rests instead.
 #pragma once
 
 void BuildAllPanels();

@@ -13,9 +13,7 @@ void Draw() {
 
 template <Panel& panel>
 Action Update() {
-    if (!StepSlide(panel)) return Action::None;
-    ReadingPanelClosed(panel);
-    return Action::BackToMainMenu;
+    return StepSlide(panel) ? Action::BackToMainMenu : Action::None;
 }
 
 template <Panel& panel>

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "assets/sprite_numbers.h"
 #include "display/layout_metrics.h"
@@ -329,8 +331,8 @@ TEST_F(SettingsPanelFlow, ApplyingMusicSoundsAndALanguageRebuildsEveryPanel) {
     }
 }
 
-// Help and credits close only by their close area or Escape; each is built when opened and
-// let go once closed.
+// Help and credits close only by their close area or Escape; each is made while the main
+// menu rests and kept once closed.
 TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
     struct Case {
         int button;
@@ -340,7 +342,6 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
     };
     for (const Case& c : {Case{3, &HelpPanel, Screen::Help, kSpriteHelp},
                           Case{4, &CreditsPanel, Screen::Credits, kSpriteCredits}}) {
-        EXPECT_FALSE(platform::SpriteExists(c.sprite));
         ClickButton(MainMenuPanel, c.button);
         Passes(25);
         ASSERT_EQ(Shell.ScreenState, c.screen);
@@ -359,7 +360,7 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
         EXPECT_EQ(c.panel->state.slide, -25);
         Passes(25);
         EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
-        EXPECT_FALSE(platform::SpriteExists(c.sprite));
+        EXPECT_TRUE(platform::SpriteExists(c.sprite));
         Passes(25);
         ClickButton(MainMenuPanel, c.button);
         Passes(50);
@@ -368,6 +369,49 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsCloseOnlyByTheirCloseAreaOrEscape) {
         EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
         Passes(25);
     }
+}
+
+// While the main menu rests, help and credits are drawn and fitted a step a frame; a new
+// language drops them, and they are made again in it.
+TEST_F(SettingsPanelFlow, HelpAndCreditsAreMadeWhileTheMenuRests) {
+    const SpriteId sprites[] = {kSpriteHelp, kSpriteCredits};
+    auto ready = [](SpriteId sprite) {
+        return platform::SpriteExists(sprite) &&
+               platform::SpriteHeight(sprite) != platform::SpriteNaturalHeight(sprite);
+    };
+    ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+    Passes(10);
+    for (SpriteId sprite : sprites)
+        EXPECT_TRUE(ready(sprite)) << sprite;
+    // The opening frame takes the panel as it was made: same size, same close area.
+    Passes(10);
+    const int height = platform::SpriteHeight(kSpriteHelp);
+    const ButtonSlot close = HelpPanel.slots[1];
+    ClickButton(MainMenuPanel, 3);
+    Passes(50);
+    ASSERT_EQ(Shell.ScreenState, Screen::Help);
+    EXPECT_EQ(platform::SpriteHeight(kSpriteHelp), height);
+    EXPECT_EQ(HelpPanel.slots[1].hitTop, close.hitTop);
+    EXPECT_EQ(HelpPanel.slots[1].hitLeft, close.hitLeft);
+    PressKey("Escape");
+    Passes(60);
+    ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+
+    OpenSettingsPanel();
+    while (Settings.EditLanguage != "de_DE")
+        ClickRow(1);
+    ClickButton(SettingsPanel, kSettingsApply);
+    for (SpriteId sprite : sprites)
+        EXPECT_FALSE(platform::SpriteExists(sprite)) << sprite;
+    // Back at rest, the templates decode on another core before the panels are drawn (slow
+    // under the sanitizers): frames come at their own pace meanwhile.
+    for (int i = 0; i < 20000 && !(ready(kSpriteHelp) && ready(kSpriteCredits)); ++i) {
+        RunFramePass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
+    for (SpriteId sprite : sprites)
+        EXPECT_TRUE(ready(sprite)) << sprite;
 }
 
 // Resident memory in KiB, once the allocator has given back what it holds free, and the
@@ -408,7 +452,11 @@ TEST_F(SettingsPanelFlow, TwentyRebuildsLeaveNothingBehind) {
         ASSERT_EQ(Shell.ScreenState, Screen::TitleIntro);
         // The new screen begins with the intro: the studio logo is not kept for it.
         EXPECT_FALSE(platform::SpriteExists(kSpriteStudioLogo)) << n;
-        Passes(n <= 2 ? 150 : 5);  // the first ones play the intro to the end
+        // The intro plays to the end, and the main menu rests long enough to make help and
+        // credits, which the next rebuild must let go of.
+        Passes(150);
+        ASSERT_EQ(Shell.ScreenState, Screen::MainMenu) << n;
+        EXPECT_TRUE(platform::SpriteExists(kSpriteCredits)) << n;
         EXPECT_EQ(Settings.GameScreen, step.mode);
         if (step.mode == Windowed) {
             EXPECT_EQ(Display.ScreenWidth, ResolutionWidth(Settings.Resolution));
