@@ -27,6 +27,9 @@ std::string HomeDir();
 // can hold it; "" when none can. Making it also removes the folders earlier runs of this
 // user left behind when they were killed.
 std::string TempDir();
+// Removes the run's private folder and what is in it, as the exit does: for an end that runs
+// no exit handlers.
+void LetGoOfTempDir();
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

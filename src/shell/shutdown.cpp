@@ -67,6 +67,7 @@ void FatalAssetError(const std::string& label) {
 void Shutdown(int status) {
     CloseRunLog();
     platform::Shutdown();
+    platform::LetGoOfTempDir();
     // Helpers still decoding (the sounds of a game ended during its first seconds, on a
     // lowered priority) are not waited for: what they make is no longer wanted.
     std::fflush(nullptr);

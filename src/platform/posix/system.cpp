@@ -422,6 +422,11 @@ void RemoveStaleSiblings(const std::string& path) {
         ::unlink(sibling.c_str());
 }
 
+void LetGoOfTempDir() {
+    RemoveTempDir();
+    tempDirPath.clear();
+}
+
 namespace testing {
 void SimulateWriteFailure(bool on) {
     writeFailureSimulated = on;

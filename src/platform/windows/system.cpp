@@ -475,6 +475,11 @@ void RemoveStaleSiblings(const std::string& path) {
         DeleteFileW(sibling.c_str());
 }
 
+void LetGoOfTempDir() {
+    RemoveTempDir();
+    tempDirPath.clear();
+}
+
 namespace testing {
 void SimulateWriteFailure(bool on) {
     writeFailureSimulated = on;
