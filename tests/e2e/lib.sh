@@ -134,6 +134,18 @@ e2e_screenshot() {
 e2e_bmp() { python3 "$E2E_DIR/bmp_check.py" "$@"; }
 
 # Preferences beside the game: they are used, and screenshots and the run log land there.
+# The game at SIZE: 1280x720 is a window of that size on a larger display, any other size
+# borderless on a display of that size.
+e2e_setup_at() {
+    if [ "$2" = 1280x720 ]; then
+        e2e_setup "$1" 1600x900
+        e2e_prefs 1
+    else
+        e2e_setup "$1" "$2"
+        e2e_prefs 2
+    fi
+}
+
 e2e_prefs() {
     printf '[Settings]\r\nGameScreen = %s\r\nResolution = %s\r\nMusic = 0\r\n' "$1" "${2:-1}" \
         >"$E2E_ROOT/game/Tandrel.prefs"

@@ -5,13 +5,7 @@
 # 1280 x 720 in a window, or borderless at the size given as a second argument.
 source "$(dirname "$0")/lib.sh"
 size=${2:-1280x720}
-if [ "$size" = 1280x720 ]; then
-    e2e_setup "$1" 1600x900
-    e2e_prefs 1
-else
-    e2e_setup "$1" "$size"
-    e2e_prefs 2
-fi
+e2e_setup_at "$1" "$size"
 e2e_start_game
 e2e_play "$size" click-at-once
 echo "PASS click at once $size"

@@ -5,13 +5,7 @@
 # the size given as a second argument). E2E_SHOTS=1 keeps PNG copies in /tmp/tandrel-shots.
 source "$(dirname "$0")/lib.sh"
 size=${2:-1280x720}
-if [ "$size" = 1280x720 ]; then
-    e2e_setup "$1" 1600x900
-    e2e_prefs 1
-else
-    e2e_setup "$1" "$size"
-    e2e_prefs 2
-fi
+e2e_setup_at "$1" "$size"
 printf 'Language = en_GB\r\n' >>"$E2E_ROOT/game/Tandrel.prefs"
 # The pointer stays away: a hovered card or button would change under it.
 xdotool mousemove 0 0

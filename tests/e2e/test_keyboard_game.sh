@@ -8,13 +8,7 @@
 # main menu. E2E_SHOTS=1 keeps PNG copies of the focus ring in /tmp/tandrel-shots.
 source "$(dirname "$0")/lib.sh"
 size=${2:-1280x720}
-if [ "$size" = 1280x720 ]; then
-    e2e_setup "$1" 1600x900
-    e2e_prefs 1
-else
-    e2e_setup "$1" "$size"
-    e2e_prefs 2
-fi
+e2e_setup_at "$1" "$size"
 prefs=$E2E_ROOT/game/Tandrel.prefs
 printf 'Language = en_GB\r\n' >>"$prefs"
 
