@@ -11,6 +11,7 @@
 
 #include "assets/data_pack.h"
 #include "assets/sprite_numbers.h"
+#include "base/board_shape.h"
 #include "platform/sprite.h"
 #include "platform/types.h"
 
@@ -20,7 +21,7 @@ constexpr size_t kScreenPictureCapacity = 4194304;
 constexpr size_t kLogoCapacity = 409600;
 constexpr size_t kPictureCapacity = 204800;
 
-// Card face sprites, tile01 to tile30, by handle.
+// Card face sprites, tile01 to tile30: the sprite of face index k is FaceTable[k].
 extern std::array<platform::SpriteId, kFaceCount> FaceTable;
 
 std::string DataPackPath();

@@ -105,4 +105,3 @@ constexpr platform::SoundId kSoundMusic = 0;
 constexpr platform::SoundId kSoundJingle = 1;
 constexpr platform::SoundId kSoundPair = 2;
 
-constexpr int kFaceCount = 30;

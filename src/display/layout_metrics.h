@@ -6,11 +6,7 @@
 #include <cstdint>
 
 #include "assets/asset_loading.h"
-
-// The board's shape: 10 columns and 6 rows of cards, 10 pixels apart.
-constexpr int kBoardColumns = 10;
-constexpr int kBoardRows = 6;
-constexpr int kCellGap = 10;  // the cell pitch is TileSize + 10
+#include "base/board_shape.h"
 
 enum AspectClassValue : int32_t {
     Aspect3x2 = 0,

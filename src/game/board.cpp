@@ -1,8 +1,6 @@
 // The board and the play state, and their reset.
 #include "game/board.h"
 
-#include "game/board_focus.h"
-
 BoardCells Board;
 PlayState Play;
 std::array<int32_t, kCardCount> Deck{};
@@ -11,5 +9,4 @@ void ResetBoard() {
     Board = BoardCells{};
     Play = PlayState{};
     Deck.fill(0);
-    BoardFocus = BoardFocusState{};
 }

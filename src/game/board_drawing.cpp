@@ -8,7 +8,9 @@
 
 #include <array>
 
+#include "assets/asset_loading.h"
 #include "assets/sprite_numbers.h"
+#include "display/layout_metrics.h"
 #include "display/screen_modes.h"
 #include "game/board.h"
 #include "game/turns.h"
@@ -36,23 +38,48 @@ struct ComposedBoard {
 };
 ComposedBoard composed;
 
-ComposedCard Composed(const CardCell& cell) {
-    return {cell.face, cell.left, cell.top, cell.state == Matched ? Removed : cell.state};
+// Cell n of the board, in board order.
+CellPos CellOf(int n) {
+    return {n / kBoardRows, n % kBoardRows};
 }
 
-void DrawCard(const CardCell& cell, SpriteId picture, int shadowIntensity, int intensity) {
-    platform::DisplayTransparentSprite(kSpriteCardShadow, cell.left + kShadowOffset,
-                                       cell.top + kShadowOffset, shadowIntensity);
-    platform::DisplayTransparentSprite(picture, cell.left, cell.top, intensity);
+CardRect RectOf(int n) {
+    return CardRectOf(CurrentBoardPlacement(), CellOf(n));
+}
+
+ComposedCard Composed(int n) {
+    const CardCell& cell = Board.cells[n];
+    const CardRect rect = RectOf(n);
+    return {cell.face, rect.left, rect.top, cell.state == Matched ? Removed : cell.state};
+}
+
+SpriteId FaceSprite(const CardCell& cell) {
+    return FaceTable[cell.face];
+}
+
+void DrawCard(const CardRect& rect, SpriteId picture, int shadowIntensity, int intensity) {
+    platform::DisplayTransparentSprite(kSpriteCardShadow, rect.left + kShadowOffset,
+                                       rect.top + kShadowOffset, shadowIntensity);
+    platform::DisplayTransparentSprite(picture, rect.left, rect.top, intensity);
+}
+
+// A card at rest: its back, or its face while it is up.
+void DrawRestingCard(const CardCell& cell, const CardRect& rect) {
+    if (cell.state == FaceDown) DrawCard(rect, kSpriteCardBack, kShadowIntensity, 255);
+    if (cell.state == FaceUp) DrawCard(rect, FaceSprite(cell), kShadowIntensity, 255);
 }
 
 // The background and the cards at rest, in board order.
 void DrawRestingBoard() {
     platform::DisplaySprite(kSpriteBoardBackground, 0, 0);
-    for (const CardCell& cell : Board.cells) {
-        if (cell.state == FaceDown) DrawCard(cell, kSpriteCardBack, kShadowIntensity, 255);
-        if (cell.state == FaceUp) DrawCard(cell, cell.face, kShadowIntensity, 255);
-    }
+    for (int i = 0; i < kCardCount; ++i)
+        DrawRestingCard(Board.cells[i], RectOf(i));
+}
+
+// The found pair fades face and shadow together, the shadow at half the card's intensity.
+void DrawFadingCard(const CardCell& cell, const CardRect& rect, int nth) {
+    const int level = FadeLevelOf(nth);
+    DrawCard(rect, FaceSprite(cell), level / 2, level);
 }
 
 bool CanvasStillValid() {
@@ -75,7 +102,7 @@ bool ComposeWholeCanvas() {
     composed.valid = true;
     composed.generation = platform::CanvasGeneration();
     for (int i = 0; i < kCardCount; ++i)
-        composed.cards[i] = Composed(Board.cells[i]);
+        composed.cards[i] = Composed(i);
     return true;
 }
 
@@ -83,17 +110,16 @@ bool ComposeWholeCanvas() {
 // alone, so the background and that one card redrawn there give the whole board's pixels.
 bool RecomposeChangedCards() {
     for (int i = 0; i < kCardCount; ++i) {
-        const CardCell& cell = Board.cells[i];
-        const ComposedCard now = Composed(cell);
+        const ComposedCard now = Composed(i);
         ComposedCard& was = composed.cards[i];
         if (now == was) continue;
         if (now.left != was.left || now.top != was.top) return ComposeWholeCanvas();
-        const int side = cell.right - cell.left + kShadowOffset;
-        if (!platform::BeginCanvasArea(kSpriteBoardCanvas, cell.left, cell.top, side, side))
+        const CardRect rect = RectOf(i);
+        const int side = rect.right - rect.left + kShadowOffset;
+        if (!platform::BeginCanvasArea(kSpriteBoardCanvas, rect.left, rect.top, side, side))
             return false;
         platform::DisplaySprite(kSpriteBoardBackground, 0, 0);
-        if (now.state == FaceDown) DrawCard(cell, kSpriteCardBack, kShadowIntensity, 255);
-        if (now.state == FaceUp) DrawCard(cell, cell.face, kShadowIntensity, 255);
+        DrawRestingCard(Board.cells[i], rect);
         platform::EndCanvas();
         was = now;
     }
@@ -105,6 +131,10 @@ bool CanvasShowsBoard() {
 }
 
 }  // namespace
+
+BoardPlacement CurrentBoardPlacement() {
+    return {Layout.TileSize, Layout.OffsetX, Layout.OffsetY};
+}
 
 void ForgetComposedBoard() {
     composed = ComposedBoard{};
@@ -119,7 +149,7 @@ void LetGoOfComposedBoard() {
 bool SameCanvasAsLastFrame() {
     if (!CanvasStillValid()) return false;
     for (int i = 0; i < kCardCount; ++i)
-        if (!(composed.cards[i] == Composed(Board.cells[i]))) return false;
+        if (!(composed.cards[i] == Composed(i))) return false;
     return true;
 }
 
@@ -127,12 +157,13 @@ void DrawBoard(bool onLastFrame) {
     // Only the fading pair changes from frame to frame: where the screen keeps the last
     // frame, its two places are put back from the canvas and drawn at the new level.
     if (onLastFrame && SameCanvasAsLastFrame() && platform::ContinueLastFrame()) {
-        for (const CardCell& cell : Board.cells) {
-            if (cell.state != Matched) continue;
-            const int side = cell.right - cell.left + kShadowOffset;
-            platform::DisplaySpriteArea(kSpriteBoardCanvas, cell.left, cell.top, side, side);
-            const int level = TakeFadeLevel();
-            DrawCard(cell, cell.face, level / 2, level);
+        int nth = 0;
+        for (int i = 0; i < kCardCount; ++i) {
+            if (Board.cells[i].state != Matched) continue;
+            const CardRect rect = RectOf(i);
+            const int side = rect.right - rect.left + kShadowOffset;
+            platform::DisplaySpriteArea(kSpriteBoardCanvas, rect.left, rect.top, side, side);
+            DrawFadingCard(Board.cells[i], rect, nth++);
         }
         return;
     }
@@ -141,11 +172,8 @@ void DrawBoard(bool onLastFrame) {
     } else {
         DrawRestingBoard();  // a screen without canvases draws every sprite
     }
-    // The found pair fades face and shadow together, the second card 4 steps below the
-    // first; the fade goes on under the in-game menu too.
-    for (const CardCell& cell : Board.cells) {
-        if (cell.state != Matched) continue;
-        const int level = TakeFadeLevel();
-        DrawCard(cell, cell.face, level / 2, level);
-    }
+    // The fading pair over the board, the second card 4 steps below the first.
+    int nth = 0;
+    for (int i = 0; i < kCardCount; ++i)
+        if (Board.cells[i].state == Matched) DrawFadingCard(Board.cells[i], RectOf(i), nth++);
 }

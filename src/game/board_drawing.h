@@ -2,7 +2,13 @@
 // and the fade of a found pair. The only animation on the board is that fade.
 #pragma once
 
-// Draws the board and lowers the fade of a found pair by 4 for each of its cards drawn.
+#include "game/board_geometry.h"
+
+// The board's place on the current screen, from the layout.
+BoardPlacement CurrentBoardPlacement();
+
+// Draws the board as the rules have it; the fading pair at its level, the second card 4
+// steps below the first.
 // `onLastFrame`: the frame shown last was this board and nothing over it, so where the
 // screen keeps it only the fading pair's places are drawn again.
 void DrawBoard(bool onLastFrame = false);

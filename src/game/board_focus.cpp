@@ -65,6 +65,9 @@ void HideFocus() {
 
 bool PickFocusedCard() {
     if (!BoardFocus.shown) return false;
-    const CardCell& cell = Board.At(BoardFocus.cell);
-    return PickCard((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    return PickCard(BoardFocus.cell);
+}
+
+void ResetBoardFocus() {
+    BoardFocus = BoardFocusState{};
 }

@@ -19,5 +19,7 @@ extern BoardFocusState BoardFocus;
 bool MoveFocus(Direction direction);
 // The mouse took over.
 void HideFocus();
-// Turns the focused card as a click at its centre would; false when nothing turned.
+// Picks the focused card, as a click on it would; false when nothing turned.
 bool PickFocusedCard();
+// Puts the focus back to its start-up value: hidden.
+void ResetBoardFocus();

@@ -6,21 +6,15 @@
 #include "game/play_clock.h"
 #include "platform/system.h"
 
-void DealBoard(const std::array<SpriteId, kFaceCount>& faces, int64_t now, int tileSize,
-               int offsetX, int offsetY) {
+void DealBoard(int64_t now) {
     for (int k = 0; k < kCardCount; ++k)
-        Deck[k] = faces[k / 2];
+        Deck[k] = k / 2;
     platform::ShuffleInts(Deck.data(), kCardCount);
     platform::ShuffleInts(Deck.data(), kCardCount);
-    const int pitch = tileSize + kCellGap;
     int n = 0;
     for (int c = 0; c < kBoardColumns; ++c) {
         for (int r = 0; r < kBoardRows; ++r) {
             CardCell& cell = Board.At(c, r);
-            cell.left = offsetX + pitch * c;
-            cell.top = offsetY + pitch * r;
-            cell.right = cell.left + tileSize;
-            cell.bottom = cell.top + tileSize;
             cell.state = FaceDown;
             cell.face = Deck[n++];
         }

@@ -50,6 +50,11 @@ void OpenResultPanel(int64_t elapsedMilliseconds) {
     ResultPanel.state.slide = kSlideFrames;
 }
 
+void ResetResultPanel() {
+    ResultPanel = Panel{};
+    timeText.clear();
+}
+
 Action ResultSlideOutEnded() {
     const int chosen = ResultPanel.state.hover;
     ResultPanel.state.hover = 0;

@@ -21,3 +21,5 @@ void BuildResultPanel(bool full, int64_t elapsedMilliseconds);
 void OpenResultPanel(int64_t elapsedMilliseconds);
 // The chosen button's action once the slide-out has ended.
 Action ResultSlideOutEnded();
+// Puts the panel and its time line back to their start-up values.
+void ResetResultPanel();

@@ -1,68 +1,89 @@
-// Picks, the comparison of a turn's two cards, the fade's removal and the game's end.
+// Picks, the comparison of a turn's two cards, the wrong pair's wait, the pair's fade and
+// removal, and the game's end.
 #include "game/turns.h"
 
-#include "game/board.h"
+#include <algorithm>
+
 #include "game/play_clock.h"
 
-bool PickCard(int x, int y) {
-    if (!Play.inProgress || Play.picks == 2) return false;
-    for (int c = 0; c < kBoardColumns; ++c) {
-        for (int r = 0; r < kBoardRows; ++r) {
-            CardCell& cell = Board.At(c, r);
-            // Strict on all sides: a card's border pixels and the gaps hit nothing.
-            if (!(cell.left < x && x < cell.right && cell.top < y && y < cell.bottom)) continue;
-            if (cell.state != FaceDown) continue;
-            cell.state = FaceUp;
-            (Play.picks == 0 ? Play.firstPick : Play.secondPick) = CellPos{c, r};
-            Play.picks += 1;
-            return true;
-        }
+bool PickCard(CellPos cell) {
+    if (!Play.inProgress || !OnBoard(cell)) return false;
+    if (Play.phase != TurnPhase::NoCardUp && Play.phase != TurnPhase::OneCardUp) return false;
+    CardCell& card = Board.At(cell);
+    if (card.state != FaceDown) return false;
+    card.state = FaceUp;
+    if (Play.phase == TurnPhase::NoCardUp) {
+        Play.firstPick = cell;
+        Play.phase = TurnPhase::OneCardUp;
+    } else {
+        Play.secondPick = cell;
+        Play.phase = TurnPhase::TwoCardsUp;
     }
-    return false;
+    return true;
 }
+
+namespace {
+
+void SetPickedCards(CardState state) {
+    Board.At(Play.firstPick).state = state;
+    Board.At(Play.secondPick).state = state;
+}
+
+TurnEvent Compare() {
+    if (Board.At(Play.firstPick).face == Board.At(Play.secondPick).face) {
+        SetPickedCards(Matched);
+        Play.fadeLevel = 255;
+        Play.phase = TurnPhase::PairFading;
+        return TurnEvent::PairFound;
+    }
+    // The comparing update is the first of the 82 the wrong pair is shown for.
+    Play.mismatchCounter = 1;
+    Play.phase = TurnPhase::WrongPairShown;
+    return TurnEvent::None;
+}
+
+TurnEvent RemoveFadedPair(int64_t now) {
+    SetPickedCards(Removed);
+    Play.phase = TurnPhase::NoCardUp;
+    Play.cardsLeft -= 2;
+    Play.fadeLevel = 255;
+    if (Play.cardsLeft > 0) return TurnEvent::PairRemoved;
+    Play.clock.elapsed = PlayTime(now);
+    Play.inProgress = false;
+    return TurnEvent::GameOver;
+}
+
+}  // namespace
 
 TurnEvent ResolveTurn(int64_t now) {
-    if (!Play.inProgress || Play.picks != 2) return TurnEvent::None;
-    CardCell& first = Board.At(Play.firstPick);
-    CardCell& second = Board.At(Play.secondPick);
-    if (first.face != second.face) {
-        if (Play.mismatchCounter >= kMismatchUpdates) {
-            first.state = FaceDown;
-            second.state = FaceDown;
+    if (!Play.inProgress) return TurnEvent::None;
+    switch (Play.phase) {
+        case TurnPhase::NoCardUp:
+        case TurnPhase::OneCardUp:
+            break;
+        case TurnPhase::TwoCardsUp:
+            return Compare();
+        case TurnPhase::WrongPairShown:
+            if (Play.mismatchCounter < kMismatchUpdates) {
+                Play.mismatchCounter += 1;
+                break;
+            }
+            SetPickedCards(FaceDown);
             Play.mismatchCounter = 0;
-            Play.picks = 0;
-        } else {
-            Play.mismatchCounter += 1;
-        }
-        return TurnEvent::None;
+            Play.phase = TurnPhase::NoCardUp;
+            break;
+        case TurnPhase::PairFading:
+            if (Play.fadeLevel < 1) return RemoveFadedPair(now);
+            break;
     }
-    TurnEvent event = TurnEvent::None;
-    if (!Play.matchSoundDone) {
-        Play.matchSoundDone = true;
-        event = TurnEvent::PairFound;
-    }
-    if (Play.fadeLevel == 255) {
-        first.state = Matched;
-        second.state = Matched;
-    } else if (Play.fadeLevel < 1) {
-        first.state = Removed;
-        second.state = Removed;
-        Play.picks = 0;
-        Play.cardsLeft -= 2;
-        Play.fadeLevel = 255;
-        Play.matchSoundDone = false;
-        event = TurnEvent::PairRemoved;
-        if (Play.cardsLeft == 0) {
-            Play.clock.elapsed = PlayTime(now);
-            Play.inProgress = false;
-            event = TurnEvent::GameOver;
-        }
-    }
-    return event;
+    return TurnEvent::None;
 }
 
-int TakeFadeLevel() {
-    const int level = Play.fadeLevel;
-    Play.fadeLevel = level > kFadeStep ? level - kFadeStep : 0;
-    return level;
+void AdvanceFade() {
+    if (Play.phase != TurnPhase::PairFading) return;
+    Play.fadeLevel = std::max(Play.fadeLevel - kFadeStepPerUpdate, 0);
+}
+
+int FadeLevelOf(int nth) {
+    return std::max(Play.fadeLevel - kFadeStep * nth, 0);
 }

@@ -10,6 +10,7 @@
 #include "display/screen_modes.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
+#include "game/board_focus.h"
 #include "game/result_panel.h"
 #include "panels/game_menu.h"
 #include "panels/main_menu.h"
@@ -35,12 +36,13 @@ void ResetGlobalState() {
     Display = DisplayState{};
     Layout = LayoutMetrics{};
     ResetBoard();
+    ResetBoardFocus();
     ForgetComposedBoard();
     MainMenuPanel = Panel{};
     GameMenuPanel = Panel{};
     QuitPanel = Panel{};
     GameQuitPanel = Panel{};
-    ResultPanel = Panel{};
+    ResetResultPanel();
     FaceTable.fill(platform::kNoSprite);
     ClearTextTable();
     ResetLanguages();

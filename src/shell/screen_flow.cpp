@@ -21,8 +21,7 @@
 namespace {
 
 void StartPlay() {
-    DealBoard(FaceTable, platform::ElapsedMilliseconds(), Layout.TileSize, Layout.OffsetX,
-              Layout.OffsetY);
+    DealBoard(platform::ElapsedMilliseconds());
 }
 
 void BackToMainMenu() {

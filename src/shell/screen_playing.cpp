@@ -1,5 +1,6 @@
 // Play: clicks turn cards, each frame resolves the turn, Escape opens the in-game menu.
 #include "assets/sprite_numbers.h"
+#include "game/board_drawing.h"
 #include "game/board_focus.h"
 #include "game/turns.h"
 #include "platform/sprite.h"
@@ -27,16 +28,17 @@ Action Update() {
 }
 
 Action Click(int mx, int my) {
-    PickCard(mx, my);
+    CellPos cell;
+    if (CellUnder(CurrentBoardPlacement(), mx, my, cell)) PickCard(cell);
     return Action::None;
 }
 
 // The focus ring around the focused card, over the board.
 void DrawFocus() {
     if (!BoardFocus.shown) return;
-    const CardCell& cell = Board.At(BoardFocus.cell);
-    const int margin = (platform::SpriteWidth(kSpriteCardFocus) - (cell.right - cell.left)) / 2;
-    platform::DisplayTransparentSprite(kSpriteCardFocus, cell.left - margin, cell.top - margin);
+    const CardRect card = CardRectOf(CurrentBoardPlacement(), BoardFocus.cell);
+    const int margin = (platform::SpriteWidth(kSpriteCardFocus) - (card.right - card.left)) / 2;
+    platform::DisplayTransparentSprite(kSpriteCardFocus, card.left - margin, card.top - margin);
 }
 
 Steered Navigate(Nav nav) {

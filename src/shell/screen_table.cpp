@@ -3,6 +3,7 @@
 
 #include "game/board_focus.h"
 #include "game/play_clock.h"
+#include "game/turns.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 
@@ -55,6 +56,10 @@ void EnterScreen(Screen::Value screen) {
 }
 
 void UpdateScreenState() {
+    // A found pair fades wherever the board shows, under the in-game menu too.
+    if (CurrentScreen().underlay == Underlay::Board ||
+        CurrentScreen().underlay == Underlay::DimmedBoard)
+        AdvanceFade();
     for (Screen::Value screen : kUpdateOrder) {
         if (Shell.ScreenState != screen || !kScreens[screen]->update) continue;
         FollowAction(kScreens[screen]->update());

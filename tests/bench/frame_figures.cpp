@@ -119,14 +119,9 @@ bool FindPair(bool same, CellPos& first, CellPos& second) {
     return false;
 }
 
-bool Pick(CellPos p) {
-    const CardCell& cell = Board.At(p.column, p.row);
-    return PickCard((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-}
-
 bool PickPair(bool same) {
     CellPos first, second;
-    return FindPair(same, first, second) && Pick(first) && Pick(second);
+    return FindPair(same, first, second) && PickCard(first) && PickCard(second);
 }
 
 // The pick's pass composes the board with the pair up, the next composes it without the
@@ -243,7 +238,7 @@ int main(int argc, char** argv) {
     for (int turn = 0; turn < 10; ++turn) {
         if (!PickPair(false)) break;
         TimedPasses(wrong, kWrongPairPasses);
-        if (Play.picks != 0) {
+        if (Play.phase != TurnPhase::NoCardUp) {
             std::fprintf(stderr, "a wrong pair did not turn back in %d passes\n", kWrongPairPasses);
             return 1;
         }

@@ -1,6 +1,7 @@
 # The build holds the layers: for each layer, a file that includes a header of the layer
-# above it must not compile, and a shell file including a header of every layer below it
-# must. Probes are made at configure time from real headers, so the check follows the tree.
+# above it must not compile, nor a rules file one of the display, assets, panels or
+# platform beyond its system services; and a shell file including a header of every layer
+# below it must. Probes are made at configure time from real headers, so the check follows the tree.
 set(TANDREL_LAYERS platform base assets settings display panels game shell)
 set(probes ${CMAKE_CURRENT_BINARY_DIR}/layer_probes)
 set(upward_targets "")
@@ -23,6 +24,20 @@ foreach(i RANGE ${last})
     list(APPEND upward_targets "${target}=${header}")
   endif()
   string(APPEND downward_includes "#include \"${header}\"\n")
+endforeach()
+# The rules see the base layer and the operating-system services only: a rules file that
+# reaches for the display, the assets, the panels or the rest of the platform must not
+# compile.
+foreach(layer display assets panels platform)
+  file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${layer}/*.h)
+  list(REMOVE_ITEM headers platform/system.h platform/testing.h)
+  list(SORT headers)
+  list(GET headers 0 header)
+  set(target tandrel-layer-probe-rules-includes-${layer})
+  file(WRITE ${probes}/rules_includes_${layer}.cpp "#include \"${header}\"\n")
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${probes}/rules_includes_${layer}.cpp)
+  target_link_libraries(${target} PRIVATE tandrel_rules)
+  list(APPEND upward_targets "${target}=${header}")
 endforeach()
 file(WRITE ${probes}/shell_includes_all.cpp "${downward_includes}")
 add_library(tandrel-layer-probe-downward OBJECT EXCLUDE_FROM_ALL ${probes}/shell_includes_all.cpp)

@@ -136,10 +136,7 @@ class FrameAllocation : public ::testing::Test {
         return {};
     }
     static CellPos Cell(int index) { return {index / kBoardRows, index % kBoardRows}; }
-    static void Pick(CellPos p) {
-        const CardCell& cell = Board.At(p.column, p.row);
-        ASSERT_TRUE(PickCard((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-    }
+    static void Pick(CellPos p) { ASSERT_TRUE(PickCard(p)); }
     // One turn before the measured one lets SDL's command pool reach the size it keeps from
     // then on.
     static void WarmUp() {
@@ -197,7 +194,7 @@ TEST_F(FrameAllocation, NoneWhileAWrongPairShows) {
     const Allocations counted = Counted([] { Passes(90); });
     EXPECT_EQ(Board.At(first).state, FaceDown);
     EXPECT_EQ(Board.At(second).state, FaceDown);
-    EXPECT_EQ(Play.picks, 0);
+    EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
     EXPECT_EQ(counted.news, 0);
     EXPECT_EQ(counted.sdlHeld, 0) << counted.sdl << " SDL allocations";
 }

@@ -68,9 +68,12 @@ class GameFlow : public ::testing::Test {
         const ButtonSlot& slot = panel.slots[k];
         ClickAt((slot.hitLeft + slot.hitRight) / 2, (slot.hitTop + slot.hitBottom) / 2);
     }
+    static CardRect RectOf(int column, int row) {
+        return CardRectOf(CurrentBoardPlacement(), {column, row});
+    }
     static void ClickCard(int column, int row) {
-        const CardCell& cell = Board.At(column, row);
-        ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        const CardRect card = RectOf(column, row);
+        ClickAt((card.left + card.right) / 2, (card.top + card.bottom) / 2);
     }
     // From the main menu at rest: Start, and the slide-out to the board.
     static void StartGame() {
@@ -122,8 +125,8 @@ TEST_F(GameFlow, AWholeGameEndsOnTheResultPanelWithThePlayTime) {
     EXPECT_TRUE(AllFaceDown());
     EXPECT_EQ(Play.cardsLeft, 60);
     // The cards sit where the layout puts them on a 1280 x 720 screen.
-    EXPECT_EQ(Board.At(0, 0).left, 45);
-    EXPECT_EQ(Board.At(9, 5).bottom, 715);
+    EXPECT_EQ(RectOf(0, 0).left, 45);
+    EXPECT_EQ(RectOf(9, 5).bottom, 715);
 
     FindPairsUntil(2);
     EXPECT_EQ(Shell.ScreenState, Screen::Playing);
@@ -131,7 +134,7 @@ TEST_F(GameFlow, AWholeGameEndsOnTheResultPanelWithThePlayTime) {
     for (int c = 0; c < kBoardColumns; ++c)
         for (int r = 0; r < kBoardRows; ++r)
             if (Board.At(c, r).state == FaceDown)
-                ClickAt(Board.At(c, r).left + 5, Board.At(c, r).top + 5);
+                ClickAt(RectOf(c, r).left + 5, RectOf(c, r).top + 5);
     // The pass that removes the last pair is the one that shows the result panel.
     while (Play.cardsLeft > 0) {
         EXPECT_EQ(Shell.ScreenState, Screen::Playing);
@@ -413,7 +416,7 @@ TEST_F(GameFlow, InGameMenuResumeRestartAndQuit) {
     Passes(25);
     EXPECT_EQ(Shell.ScreenState, Screen::Playing);
     EXPECT_TRUE(AllFaceDown());
-    EXPECT_EQ(Play.picks, 0);
+    EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
     EXPECT_EQ(Play.mismatchCounter, 0);
     bool different = false;
     for (int i = 0; i < kCardCount; ++i)
@@ -545,7 +548,7 @@ TEST_F(GameFlow, AFadeDrawnOnTheLastFrameLooksDrawnWhole) {
         EXPECT_EQ(outside, 0);
     }
     int compared = 0;
-    while (Play.fadeLevel > 8 && Play.picks == 2) {
+    while (Play.fadeLevel > 8 && Play.phase == TurnPhase::PairFading) {
         const int before = Play.fadeLevel;
         RunFramePass();
         const auto onLastFrame = grab();

@@ -258,8 +258,9 @@ TEST_F(Controller, AWholeGameAndTheMenusWithAController) {
         Press("a");
         FocusTo(second);
         Press("a");
-        ASSERT_EQ(Play.picks, 2);
-        for (int i = 0; i < 40 && Play.picks == 2; ++i)
+        // The press's passes have compared the two cards already.
+        ASSERT_EQ(Play.phase, TurnPhase::PairFading);
+        for (int i = 0; i < 40 && Play.phase != TurnPhase::NoCardUp; ++i)
             RunFramePass();
     }
     ASSERT_EQ(Shell.ScreenState, Screen::Finished);

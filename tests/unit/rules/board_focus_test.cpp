@@ -1,6 +1,6 @@
 // The keyboard's focus on boards drawn as text: where the first arrow puts it, where each
 // arrow moves it past gaps and edges, that every remaining card can be reached, and that
-// Enter on it is exactly a click at the card's centre.
+// Enter on it picks the card as a click on it would.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -28,10 +28,6 @@ class BoardFocusTest : public RulesTest {
         BoardFocus.cell = cell;
     }
 };
-
-bool operator==(CellPos a, CellPos b) {
-    return a.column == b.column && a.row == b.row;
-}
 
 const std::vector<std::string> kFull(6, "##########");
 
@@ -132,13 +128,13 @@ TEST_F(BoardFocusTest, EveryRemainingCardCanBeReached) {
     }
 }
 
-TEST_F(BoardFocusTest, EnterIsAClickAtTheFocusedCardsCentre) {
+TEST_F(BoardFocusTest, EnterPicksTheFocusedCardAsAClickWould) {
     Lay(kFull);
     FocusOn({0, 0});
     EXPECT_TRUE(PickFocusedCard());
     EXPECT_EQ(Board.At(0, 0).state, FaceUp);
     EXPECT_FALSE(PickFocusedCard());  // a face-up card, as a click on it
-    EXPECT_EQ(Play.picks, 1);
+    EXPECT_EQ(Play.phase, TurnPhase::OneCardUp);
     FocusOn({0, 2});  // (0, 0) and (0, 2) are a wrong pair
     EXPECT_TRUE(PickFocusedCard());
     FocusOn({5, 5});
@@ -152,7 +148,7 @@ TEST_F(BoardFocusTest, EnterIsAClickAtTheFocusedCardsCentre) {
     // A hidden focus turns nothing.
     HideFocus();
     EXPECT_FALSE(PickFocusedCard());
-    EXPECT_EQ(Play.picks, 0);
+    EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
 }
 
 TEST_F(BoardFocusTest, TheFocusStaysThroughARestart) {

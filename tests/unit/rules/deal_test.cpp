@@ -1,5 +1,5 @@
-// The deal: a full board of face-down pairs in fixed rectangles, a fresh play state, and a
-// shuffle that favours no cell for any face and keeps no two cells together.
+// The deal: a full board of face-down pairs, a fresh play state, and a shuffle that
+// favours no cell for any face and keeps no two cells together.
 #include "game/deal.h"
 
 #include <map>
@@ -29,10 +29,9 @@ TEST_F(Dealing, EveryDealIsAFullBoardOfFaceDownPairs) {
         SCOPED_TRACE(testing::Message() << "deal " << deal);
         // Leave some play behind, as a restart would find it.
         if (deal > 0) {
-            Play.picks = 2;
+            Play.phase = TurnPhase::PairFading;
             Play.cardsLeft = 8;
             Play.fadeLevel = 99;
-            Play.matchSoundDone = true;
             Play.mismatchCounter = 33;
             Play.clock.elapsed = 4321;
             Board.cells[deal].state = Removed;
@@ -46,7 +45,7 @@ TEST_F(Dealing, EveryDealIsAFullBoardOfFaceDownPairs) {
             EXPECT_EQ(cell.state, FaceDown);
         }
         EXPECT_EQ(count.size(), static_cast<size_t>(kFaceCount));
-        for (SpriteId face : TestFaces())
+        for (int face = 0; face < kFaceCount; ++face)
             EXPECT_EQ(count[face], 2) << "face " << face;
         // The deck is given out in board order: column by column.
         for (int c = 0; c < kBoardColumns; ++c)
@@ -54,35 +53,12 @@ TEST_F(Dealing, EveryDealIsAFullBoardOfFaceDownPairs) {
                 EXPECT_EQ(Board.At(c, r).face, Deck[c * kBoardRows + r]);
 
         EXPECT_EQ(Play.cardsLeft, kCardCount);
-        EXPECT_EQ(Play.picks, 0);
+        EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
         EXPECT_EQ(Play.fadeLevel, 255);
-        EXPECT_FALSE(Play.matchSoundDone);
         EXPECT_EQ(Play.mismatchCounter, 0);
         EXPECT_TRUE(Play.inProgress);
         EXPECT_EQ(Play.clock.elapsed, 0);
         EXPECT_EQ(Play.clock.startMoment, now);
-    }
-}
-
-struct RectCase {
-    int column, row;
-    int left, top, right, bottom;
-};
-
-TEST_F(Dealing, CardRectanglesOnA1280x720Screen) {
-    Deal(now);
-    const RectCase cases[] = {
-        {0, 0, 45, 5, 155, 115},
-        {1, 0, 165, 5, 275, 115},
-        {0, 1, 45, 125, 155, 235},
-        {9, 5, 1125, 605, 1235, 715},
-    };
-    for (const RectCase& c : cases) {
-        const CardCell& cell = Board.At(c.column, c.row);
-        EXPECT_EQ(cell.left, c.left) << c.column << "," << c.row;
-        EXPECT_EQ(cell.top, c.top) << c.column << "," << c.row;
-        EXPECT_EQ(cell.right, c.right) << c.column << "," << c.row;
-        EXPECT_EQ(cell.bottom, c.bottom) << c.column << "," << c.row;
     }
 }
 
@@ -110,7 +86,7 @@ TEST_F(Dealing, TheShuffleIsUniform) {
     for (int deal = 0; deal < kDeals; ++deal) {
         Deal(now);
         for (int n = 0; n < kCardCount; ++n) {
-            const int face = Board.cells[n].face - 100;
+            const int face = Board.cells[n].face;
             ++facePerCell[face * kCardCount + n];
             for (int m = n + 1; m < kCardCount; ++m)
                 samePair[n * kCardCount + m] += Board.cells[m].face == Board.cells[n].face;

@@ -1,5 +1,6 @@
 // Shared by the rules tests: a dealt board with the faces where the test wants them, and
-// frames played the way the game plays them, the board drawn first and then updated.
+// frames played the way the game plays them: the board drawn first (it only reads the fade
+// levels), then updated.
 #pragma once
 
 #include <array>
@@ -8,26 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "game/board.h"
+#include "game/board_focus.h"
 #include "game/deal.h"
 #include "game/turns.h"
 
 namespace rules_test {
 
-// The board of a 1280x720 screen.
-constexpr int kTile = 110;
-constexpr int kOffsetX = 45;
-constexpr int kOffsetY = 5;
 constexpr int kFrameMs = 16;
 
-inline std::array<SpriteId, kFaceCount> TestFaces() {
-    std::array<SpriteId, kFaceCount> faces{};
-    for (int f = 0; f < kFaceCount; ++f)
-        faces[f] = 100 + f;
-    return faces;
-}
-
 inline void Deal(int64_t now) {
-    DealBoard(TestFaces(), now, kTile, kOffsetX, kOffsetY);
+    DealBoard(now);
 }
 
 // A deal with the shuffle undone: every column holds three pairs stacked, (c, 0)/(c, 1),
@@ -35,13 +26,11 @@ inline void Deal(int64_t now) {
 inline void DealScripted(int64_t now) {
     Deal(now);
     for (int n = 0; n < kCardCount; ++n)
-        Board.cells[n].face = 100 + n / 2;
+        Board.cells[n].face = n / 2;
 }
 
-// A click in the middle of a card.
 inline bool Click(CellPos p) {
-    const CardCell& cell = Board.At(p);
-    return PickCard((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    return PickCard(p);
 }
 
 struct Frame {
@@ -49,18 +38,37 @@ struct Frame {
     TurnEvent event = TurnEvent::None;
 };
 
-// One frame: every Matched card takes its fade level as it is drawn, then one update.
+// The fade levels the Matched cards are drawn at, in board order.
+inline std::vector<int> DrawnLevels() {
+    std::vector<int> levels;
+    for (const CardCell& cell : Board.cells)
+        if (cell.state == Matched) levels.push_back(FadeLevelOf(static_cast<int>(levels.size())));
+    return levels;
+}
+
+// One frame of play: the board drawn, then its updates, the fade's and the turn's.
 inline Frame PlayFrame(int64_t now) {
     Frame frame;
-    for (const CardCell& cell : Board.cells)
-        if (cell.state == Matched) frame.levels.push_back(TakeFadeLevel());
+    frame.levels = DrawnLevels();
+    AdvanceFade();
     frame.event = ResolveTurn(now);
+    return frame;
+}
+
+// One frame of the in-game menu over the board: the fade goes on, the turn waits.
+inline Frame MenuFrame() {
+    Frame frame;
+    frame.levels = DrawnLevels();
+    AdvanceFade();
     return frame;
 }
 
 class RulesTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetBoard(); }
+    void SetUp() override {
+        ResetBoard();
+        ResetBoardFocus();
+    }
 
     Frame NextFrame() {
         now += kFrameMs;
@@ -68,9 +76,9 @@ class RulesTest : public ::testing::Test {
     }
     // Plays frames until the turn is over (no card up); false if it never ends.
     bool PlayOutTurn() {
-        for (int i = 0; i < 500 && Play.picks != 0; ++i)
+        for (int i = 0; i < 500 && Play.phase != TurnPhase::NoCardUp; ++i)
             NextFrame();
-        return Play.picks == 0;
+        return Play.phase == TurnPhase::NoCardUp;
     }
 
     int64_t now = 1000;

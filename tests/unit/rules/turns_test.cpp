@@ -1,5 +1,6 @@
-// The turn rules frame by frame: which clicks turn a card, how long a wrong pair shows,
-// how a pair fades and leaves, the end of a game and a restart in the middle of a turn.
+// The turn rules frame by frame: which picks turn a card, how long a wrong pair shows,
+// how a pair fades and leaves (under the in-game menu too), the end of a game and a
+// restart in the middle of a turn.
 #include "game/turns.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ int CardsUp() {
 // What a click may change.
 struct Snapshot {
     std::array<CardState, kCardCount> states{};
-    int picks = 0;
+    TurnPhase phase = TurnPhase::NoCardUp;
     int firstColumn = 0, firstRow = 0, secondColumn = 0, secondRow = 0;
     bool operator==(const Snapshot&) const = default;
 };
@@ -34,7 +35,7 @@ Snapshot Take() {
     Snapshot s;
     for (int n = 0; n < kCardCount; ++n)
         s.states[n] = Board.cells[n].state;
-    s.picks = Play.picks;
+    s.phase = Play.phase;
     s.firstColumn = Play.firstPick.column;
     s.firstRow = Play.firstPick.row;
     s.secondColumn = Play.secondPick.column;
@@ -60,33 +61,23 @@ class Turns : public RulesTest {
 
 enum class Before { Deal, CardUp, PairGone, NoGame };
 
-// The clicks are all about card (1, 1), which spans x 165..275 and y 125..235.
+// The picks are about card (1, 1) or a place off the board.
 struct PickCase {
     const char* what;
     Before before;
-    int x, y;
+    CellPos cell;
     bool turns;
 };
 
-TEST_F(Turns, WhichClicksTurnACard) {
+TEST_F(Turns, WhichPicksTurnACard) {
     const PickCase cases[] = {
-        {"middle of a face-down card", Before::Deal, 220, 180, true},
-        {"just inside the left border", Before::Deal, 166, 180, true},
-        {"just inside the right border", Before::Deal, 274, 180, true},
-        {"just inside the top border", Before::Deal, 220, 126, true},
-        {"just inside the bottom border", Before::Deal, 220, 234, true},
-        {"left border", Before::Deal, 165, 180, false},
-        {"right border", Before::Deal, 275, 180, false},
-        {"top border", Before::Deal, 220, 125, false},
-        {"bottom border", Before::Deal, 220, 235, false},
-        {"gap between columns 0 and 1", Before::Deal, 160, 180, false},
-        {"gap between rows 0 and 1", Before::Deal, 220, 120, false},
-        {"left of the board", Before::Deal, 20, 180, false},
-        {"below the board", Before::Deal, 220, 718, false},
-        {"a card already face up", Before::CardUp, 220, 180, false},
-        {"the empty place of a removed card", Before::PairGone, 220, 180, false},
+        {"a face-down card", Before::Deal, {1, 1}, true},
+        {"a card already face up", Before::CardUp, {1, 1}, false},
+        {"the empty place of a removed card", Before::PairGone, {1, 1}, false},
         // The board as dealt but no game on, as before the first deal or after the last pair.
-        {"no game on", Before::NoGame, 220, 180, false},
+        {"no game on", Before::NoGame, {1, 1}, false},
+        {"right of the last column", Before::Deal, {kBoardColumns, 1}, false},
+        {"above the first row", Before::Deal, {1, -1}, false},
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,10 +95,10 @@ TEST_F(Turns, WhichClicksTurnACard) {
         }
         const Snapshot before = Take();
 
-        EXPECT_EQ(PickCard(c.x, c.y), c.turns);
+        EXPECT_EQ(PickCard(c.cell), c.turns);
         if (c.turns) {
             EXPECT_EQ(Board.At(1, 1).state, FaceUp);
-            EXPECT_EQ(Play.picks, 1);
+            EXPECT_EQ(Play.phase, TurnPhase::OneCardUp);
             EXPECT_EQ(Play.firstPick.column, 1);
             EXPECT_EQ(Play.firstPick.row, 1);
         } else {
@@ -120,16 +111,18 @@ struct ThirdClickCase {
     const char* when;
     CellPos first, second;
     int frames;  // played between the second click and the third
+    TurnPhase phase;
 };
 
 // A third click is dropped, not kept: once the two cards have gone their way, the card
 // clicked third is still face down and the next turn starts with nothing up.
 TEST_F(Turns, AThirdClickIsDropped) {
     const ThirdClickCase cases[] = {
-        {"two cards just turned", {0, 0}, {0, 2}, 0},
-        {"a wrong pair on show", {0, 0}, {0, 2}, 40},
-        {"a pair just found", {0, 0}, {0, 1}, 1},
-        {"a pair fading", {0, 0}, {0, 1}, 10},
+        {"two cards just turned", {0, 0}, {0, 2}, 0, TurnPhase::TwoCardsUp},
+        {"a wrong pair on show", {0, 0}, {0, 2}, 40, TurnPhase::WrongPairShown},
+        {"a wrong pair's last frame", {0, 0}, {0, 2}, 81, TurnPhase::WrongPairShown},
+        {"a pair just found", {0, 0}, {0, 1}, 1, TurnPhase::PairFading},
+        {"a pair fading", {0, 0}, {0, 1}, 10, TurnPhase::PairFading},
     };
     const CellPos third{5, 3};
     for (const ThirdClickCase& c : cases) {
@@ -141,15 +134,16 @@ TEST_F(Turns, AThirdClickIsDropped) {
         for (int i = 0; i < c.frames; ++i)
             NextFrame();
 
+        ASSERT_EQ(Play.phase, c.phase);
+        const Snapshot before = Take();
         EXPECT_FALSE(Click(third));
-        EXPECT_EQ(Board.At(third).state, FaceDown);
-        EXPECT_EQ(Play.picks, 2);
+        EXPECT_TRUE(Take() == before);
 
         ASSERT_TRUE(PlayOutTurn());
         EXPECT_EQ(CardsUp(), 0);
         EXPECT_EQ(Board.At(third).state, FaceDown);
         EXPECT_TRUE(Click(third));
-        EXPECT_EQ(Play.picks, 1);
+        EXPECT_EQ(Play.phase, TurnPhase::OneCardUp);
     }
 }
 
@@ -159,13 +153,18 @@ TEST_F(Turns, AWrongPairShowsFor82Frames) {
     ASSERT_TRUE(Click(a));
     ASSERT_TRUE(Click(b));
     for (int frame = 1; frame <= 83; ++frame) {
-        // Drawn up in frames 1 to 82, down from frame 83 on.
+        // Drawn up in frames 1 to 82, down from frame 83 on; compared in frame 1's update,
+        // a wrong pair on show from then until frame 82's.
         EXPECT_EQ(BothUp(a, b), frame <= 82) << "frame " << frame;
+        const TurnPhase phase = frame == 1    ? TurnPhase::TwoCardsUp
+                                : frame <= 82 ? TurnPhase::WrongPairShown
+                                              : TurnPhase::NoCardUp;
+        EXPECT_EQ(Play.phase, phase) << "frame " << frame;
         EXPECT_EQ(NextFrame().event, TurnEvent::None) << "frame " << frame;
     }
     EXPECT_EQ(Board.At(a).state, FaceDown);
     EXPECT_EQ(Board.At(b).state, FaceDown);
-    EXPECT_EQ(Play.picks, 0);
+    EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
     EXPECT_EQ(Play.mismatchCounter, 0);
 
     // The count starts again for the next wrong pair, even with the same cards.
@@ -199,7 +198,7 @@ TEST_F(Turns, APairIsFoundOnceFadesFor32FramesAndLeaves) {
         EXPECT_EQ(Board.At(c.second).state, Matched);
 
         std::vector<Frame> fade;
-        for (int i = 0; i < 40 && Play.picks == 2; ++i)
+        for (int i = 0; i < 40 && Play.phase == TurnPhase::PairFading; ++i)
             fade.push_back(NextFrame());
         ASSERT_EQ(fade.size(), 32u);
         // Two cards drawn 4 steps apart, 8 steps lower every frame: 255/251 ... 7/3.
@@ -217,9 +216,46 @@ TEST_F(Turns, APairIsFoundOnceFadesFor32FramesAndLeaves) {
         EXPECT_EQ(Board.At(c.second).state, Removed);
         EXPECT_EQ(Play.cardsLeft, kCardCount - 2);
         EXPECT_EQ(Play.fadeLevel, 255);
-        EXPECT_FALSE(Play.matchSoundDone);
+        EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
         EXPECT_TRUE(Play.inProgress);
     }
+}
+
+// The in-game menu holds the turn but not the fade: a found pair fades out completely under
+// it and stays at level 0 until the first update of play after Resume takes it off; a
+// wrong pair waits face up and shows for the rest of its 82 frames after Resume.
+TEST_F(Turns, TheMenuHoldsTheTurnButNotTheFade) {
+    DealScripted(now);
+    ASSERT_TRUE(Click({0, 0}));
+    ASSERT_TRUE(Click({0, 1}));
+    ASSERT_EQ(NextFrame().event, TurnEvent::PairFound);
+    ASSERT_EQ(NextFrame().levels, (std::vector<int>{255, 251}));
+    for (int i = 1; i < 32; ++i)
+        EXPECT_EQ(MenuFrame().levels, (std::vector<int>{255 - 8 * i, 251 - 8 * i})) << i;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(MenuFrame().levels, (std::vector<int>{0, 0})) << i;
+    EXPECT_EQ(Play.phase, TurnPhase::PairFading);
+    EXPECT_EQ(Board.At(0, 0).state, Matched);
+    EXPECT_EQ(Play.cardsLeft, kCardCount);
+    const Frame resumed = NextFrame();
+    EXPECT_EQ(resumed.levels, (std::vector<int>{0, 0}));
+    EXPECT_EQ(resumed.event, TurnEvent::PairRemoved);
+    EXPECT_EQ(Board.At(0, 0).state, Removed);
+
+    const CellPos a{0, 2}, b{1, 0};
+    ASSERT_TRUE(Click(a));
+    ASSERT_TRUE(Click(b));
+    for (int i = 0; i < 30; ++i)
+        NextFrame();
+    for (int i = 0; i < 200; ++i)
+        MenuFrame();
+    EXPECT_EQ(Play.phase, TurnPhase::WrongPairShown);
+    int shown = 0;
+    while (BothUp(a, b) && shown < 100) {
+        NextFrame();
+        ++shown;
+    }
+    EXPECT_EQ(shown, 82 - 30);
 }
 
 // A scripted game: a wrong pair now and then, one ten-second visit to the in-game menu,
@@ -273,7 +309,7 @@ TEST_F(Turns, AWholeGameEndsWithTheLastPair) {
     }
     // Nothing happens once the game is over.
     EXPECT_EQ(ResolveTurn(now), TurnEvent::None);
-    EXPECT_FALSE(PickCard(100, 60));
+    EXPECT_FALSE(PickCard({0, 0}));
 }
 
 struct RestartCase {
@@ -302,10 +338,9 @@ TEST_F(Turns, ARestartMidTurnGivesACleanBoard) {
         DealScripted(now);
         for (const CardCell& cell : Board.cells)
             EXPECT_EQ(cell.state, FaceDown);
-        EXPECT_EQ(Play.picks, 0);
+        EXPECT_EQ(Play.phase, TurnPhase::NoCardUp);
         EXPECT_EQ(Play.mismatchCounter, 0);
         EXPECT_EQ(Play.fadeLevel, 255);
-        EXPECT_FALSE(Play.matchSoundDone);
         EXPECT_EQ(Play.cardsLeft, kCardCount);
         EXPECT_TRUE(Play.inProgress);
 
