@@ -479,6 +479,32 @@ TEST_F(GameFlow, TheTwoQuitConfirmationsRestWhereTheyBelong) {
     EXPECT_EQ(Shell.QuitRequested, 1);
 }
 
+// A pair found just before the in-game menu opens fades out under the dimmed board and stays
+// gone; play's first update after Resume takes it off the board.
+TEST_F(GameFlow, APairFadesOutUnderTheInGameMenuAndLeavesAtResume) {
+    StartGame();
+    const CellPos mate = MateOf(0, 0);
+    ClickCard(0, 0);
+    ClickCard(mate.column, mate.row);
+    RunFramePass();  // compared: the pair fades from the next frame on
+    ASSERT_EQ(Play.phase, TurnPhase::PairFading);
+    PressEscape();
+    ASSERT_EQ(Shell.ScreenState, Screen::GameMenu);
+    Passes(40);
+    EXPECT_EQ(Play.fadeLevel, 0);
+    EXPECT_EQ(Board.At(0, 0).state, Matched);
+    EXPECT_EQ(Play.cardsLeft, kCardCount);
+    ClickButton(GameMenuPanel, 1);
+    Passes(24);
+    EXPECT_EQ(Shell.ScreenState, Screen::GameMenu);
+    EXPECT_EQ(Play.cardsLeft, kCardCount);
+    RunFramePass();  // the slide-out ends and play's update runs in the same pass
+    EXPECT_EQ(Shell.ScreenState, Screen::Playing);
+    EXPECT_EQ(Board.At(0, 0).state, Removed);
+    EXPECT_EQ(Board.At(mate).state, Removed);
+    EXPECT_EQ(Play.cardsLeft, kCardCount - 2);
+}
+
 // The frame drawn from a board composed one changed card at a time is the very frame of a
 // board composed whole.
 TEST_F(GameFlow, ABoardComposedCardByCardLooksComposedWhole) {
