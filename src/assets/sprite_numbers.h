@@ -104,4 +104,3 @@ static_assert(sprite_numbers::AllApart(), "two fixed sprite numbers overlap");
 constexpr platform::SoundId kSoundMusic = 0;
 constexpr platform::SoundId kSoundJingle = 1;
 constexpr platform::SoundId kSoundPair = 2;
-

@@ -1,7 +1,6 @@
 // Which screen follows what the player chose, and what comes with the move.
 #include "assets/asset_loading.h"
 #include "assets/sprite_numbers.h"
-#include "display/layout_metrics.h"
 #include "game/board.h"
 #include "game/board_drawing.h"
 #include "game/deal.h"
