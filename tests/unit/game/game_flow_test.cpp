@@ -490,6 +490,12 @@ TEST_F(GameFlow, APairFadesOutUnderTheInGameMenuAndLeavesAtResume) {
     ASSERT_EQ(Play.phase, TurnPhase::PairFading);
     PressEscape();
     ASSERT_EQ(Shell.ScreenState, Screen::GameMenu);
+    // Drawing only reads: the board drawn again is at the same level.
+    const int level = Play.fadeLevel;
+    ASSERT_GT(level, 0);
+    DrawScreenState();
+    DrawScreenState();
+    EXPECT_EQ(Play.fadeLevel, level);
     Passes(40);
     EXPECT_EQ(Play.fadeLevel, 0);
     EXPECT_EQ(Board.At(0, 0).state, Matched);
