@@ -80,7 +80,7 @@ int TextHeight(const std::string& text) {
 
 void DrawImage(ImageId image, int x, int y) {
     internal::Picture* picture = Target();
-    const internal::Picture* source = internal::ImagePicture(image);
+    const std::shared_ptr<const internal::Picture> source = internal::ImagePicture(image);
     if (!picture || !source) return;
     internal::BlendOver(*picture, *source, x, y);
     internal::SpriteChanged(target);

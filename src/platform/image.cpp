@@ -1,6 +1,7 @@
 // Off-screen images: decoded pictures held by handle until they are drawn onto a sprite.
 #include "platform/image.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -12,28 +13,30 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 // Start-up makes an image on a thread of its own while the game's thread goes on, so the
-// table is shared; each image is worked on by one thread at a time.
+// table is shared; each image is worked on by one thread at a time. A thread holds the
+// picture it works on, so a close of the layer that empties the table meanwhile (a quit
+// during loading) leaves it whole until that thread is done with it.
 std::mutex imagesLock;
-std::unordered_map<ImageId, internal::Picture> images;
+std::unordered_map<ImageId, std::shared_ptr<internal::Picture>> images;
 ImageId nextImage = 1;
 
-internal::Picture* Find(ImageId image) {
+std::shared_ptr<internal::Picture> Find(ImageId image) {
     std::lock_guard lock(imagesLock);
     auto found = images.find(image);
-    return found == images.end() ? nullptr : &found->second;
+    return found == images.end() ? nullptr : found->second;
 }
 
 }  // namespace
 
 namespace internal {
-const Picture* ImagePicture(ImageId image) {
+std::shared_ptr<const Picture> ImagePicture(ImageId image) {
     return Find(image);
 }
 bool TakeImagePicture(ImageId image, Picture& out) {
     std::lock_guard lock(imagesLock);
     auto found = images.find(image);
     if (found == images.end()) return false;
-    out = std::move(found->second);
+    out = std::move(*found->second);
     images.erase(found);
     return true;
 }
@@ -48,22 +51,22 @@ ImageId DecodePngImage(const void* data, size_t size) {
     if (!internal::DecodePng(data, size, picture)) return 0;
     std::lock_guard lock(imagesLock);
     ImageId id = nextImage++;
-    images[id] = std::move(picture);
+    images[id] = std::make_shared<internal::Picture>(std::move(picture));
     return id;
 }
 
 int ImageWidth(ImageId image) {
-    internal::Picture* picture = Find(image);
+    const std::shared_ptr<internal::Picture> picture = Find(image);
     return picture ? picture->width : 0;
 }
 
 int ImageHeight(ImageId image) {
-    internal::Picture* picture = Find(image);
+    const std::shared_ptr<internal::Picture> picture = Find(image);
     return picture ? picture->height : 0;
 }
 
 bool ResizeImage(ImageId image, int width, int height) {
-    internal::Picture* picture = Find(image);
+    const std::shared_ptr<internal::Picture> picture = Find(image);
     if (!picture || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return false;
     *picture = internal::Resample(*picture, width, height, true);

@@ -218,7 +218,7 @@ void MakeSpritesDecoded();
 SpriteId StoreSprite(SpriteId id, Picture picture);
 
 // The pixels of an off-screen image; null for none.
-const Picture* ImagePicture(ImageId image);
+std::shared_ptr<const Picture> ImagePicture(ImageId image);
 // Moves an image's pixels out; the image is gone. False for no such image.
 bool TakeImagePicture(ImageId image, Picture& out);
 

@@ -3,9 +3,11 @@
 // edges next to transparency, close to an exact tent filter at any factor).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -539,6 +541,22 @@ TEST(ZoomWithoutFiltering, TakesTheNearestPixel) {
     platform::SetBilinearFiltering(true);
     platform::CloseScreen();
     platform::CloseGameWindow();
+}
+
+// A quit during loading closes the layer while a loading thread may still be resizing the
+// next screen picture: that thread's picture must stay whole until it is done.
+TEST(OffScreenImages, ClosingTheLayerWhileAnotherThreadResizesLeavesThatThreadItsPicture) {
+    ASSERT_TRUE(platform::InitSprite());
+    const std::string png = MakePng(Filled(1600, 1200, 0xFF336699u));
+    const platform::ImageId image = platform::DecodePngImage(png.data(), png.size());
+    ASSERT_NE(image, 0);
+    bool resized = false;
+    std::thread loading([&] { resized = platform::ResizeImage(image, 2400, 1800); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::Shutdown();
+    loading.join();
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(platform::ImageWidth(image), 0);  // gone with the layer all the same
 }
 
 }  // namespace
