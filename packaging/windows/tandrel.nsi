@@ -3,6 +3,8 @@
 ; application data, and anything the player put beside the game, stay).
 ;   makensis -DVERSION=1.1.0.0 -DSOURCE=folder -DOUTFILE=setup.exe tandrel.nsi
 Unicode true
+; A 64-bit installer for the 64-bit game: it runs wherever the game does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 Name "Tandrel"
 Caption "Tandrel ${VERSION}"
