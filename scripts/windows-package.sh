@@ -27,11 +27,15 @@ rm -rf "$dist"
 mkdir -p "$dist/Tandrel"
 cp "$bin/tandrel.exe" "$bin"/*.dll "$bin/Tandrel.data" "$bin/Tandrel.languages" \
   "$bin/Tandrel.pointer" "$dist/Tandrel/"
+# Players get the programs without their debugging sections (two thirds of the program's
+# size); build-windows/bin keeps them.
+x86_64-w64-mingw32-strip --strip-debug "$dist/Tandrel/tandrel.exe" "$dist"/Tandrel/*.dll
 zip_name=Tandrel-$version-windows-x64.zip
 (cd "$dist" && zip -q -9 -r -X "$zip_name" Tandrel)
 setup_name=Tandrel-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DSOURCE="$(cd "$bin" && pwd)" -DOUTFILE="$(cd "$dist" && pwd)/$setup_name" \
-  packaging/windows/tandrel.nsi
+makensis -V2 -DVERSION="$version" -DSOURCE="$(cd "$dist/Tandrel" && pwd)" \
+  -DICON="$(cd "$bin/.." && pwd)/packaging/windows/tandrel.ico" \
+  -DOUTFILE="$(cd "$dist" && pwd)/$setup_name" packaging/windows/tandrel.nsi
 rm -rf "$dist/Tandrel"
 for f in "$dist/$zip_name" "$dist/$setup_name"; do
   echo "$f: $(stat -c %s "$f") bytes"

@@ -27,7 +27,11 @@ for file in tandrel.exe Tandrel.data Tandrel.languages Tandrel.pointer Uninstall
     $(cd "$bin" && ls *.dll); do
     [ -f "$installed/$file" ] || e2e_fail "not installed: $file"
 done
-cmp -s "$bin/tandrel.exe" "$installed/tandrel.exe" || e2e_fail "the installed program differs"
+# The same program as the portable zip's.
+python3 -c 'import sys, zipfile
+sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("Tandrel/tandrel.exe"))' \
+    "$(ls "$E2E_ROOT"/dist/Tandrel-*-windows-x64.zip)" | cmp -s - "$installed/tandrel.exe" ||
+    e2e_fail "the installed program differs from the zip's"
 [ -f "$menu/Tandrel.lnk" ] || e2e_fail "no Start-menu entry"
 # The shortcut names the installed program: its folder and name, in UTF-16 in the link.
 python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
