@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tandrel for 64-bit Windows on this Debian machine: build-windows/bin/ gets
 # tandrel.exe, the DLLs it needs and the three data files.
-#   scripts/windows-build.sh [--tests]    --tests also builds the unit tests run under Wine
+#   scripts/windows-build.sh [--tests] [--figures]
+#     --tests also builds the unit tests run under Wine and their helper programs,
+#     --figures the programs tests/bench/all_figures.sh runs beside the game
 # The tools that make the data files need librsvg and run here: they and the data files
 # come from the native build in build/ (made or brought up to date first). The libraries
 # come from Debian's source packages, cross-built once into ~/.cache/tandrel-windows/.
@@ -10,7 +12,14 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${TANDREL_JOBS:-2}
 tests=OFF
-[ "${1:-}" = "--tests" ] && tests=ON
+targets=(tandrel)
+for option in "$@"; do
+  case $option in
+    --tests) tests=ON; targets+=(tandrel-unit-tests) ;;
+    --figures) targets+=(tandrel-bare-frame tandrel-frame-figures) ;;
+    *) echo "usage: $0 [--tests] [--figures]" >&2; exit 2 ;;
+  esac
+done
 triple=x86_64-w64-mingw32
 mingw=/usr/$triple
 
@@ -32,11 +41,7 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DTANDREL_HOST_TOOLS="$root/build/bin" -DTANDREL_TESTS=$tests \
   -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" >/dev/null
-if [ "$tests" = ON ]; then
-  cmake --build build-windows -j "$jobs" --target tandrel tandrel-unit-tests
-else
-  cmake --build build-windows -j "$jobs" --target tandrel
-fi
+cmake --build build-windows -j "$jobs" --target "${targets[@]}"
 
 # Beside the program: the DLLs it loads, found by walking the imports from tandrel.exe;
 # from the tool chain only libwinpthread-1.dll (libgcc and libstdc++ are linked in).

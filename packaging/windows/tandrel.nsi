@@ -1,8 +1,10 @@
 ; The Windows installer: the game into Program Files, a Start-menu entry and an uninstaller
 ; that takes away what it installed and nothing else (the player's folder in the
 ; application data, and anything the player put beside the game, stay).
-;   makensis -DVERSION=1.1.0.0 -DSOURCE=folder -DOUTFILE=setup.exe tandrel.nsi
+;   makensis -DVERSION=1.1.0.0 -DSOURCE=folder -DICON=tandrel.ico -DOUTFILE=setup.exe tandrel.nsi
 Unicode true
+; A 64-bit installer for the 64-bit game: it runs wherever the game does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 Name "Tandrel"
 Caption "Tandrel ${VERSION}"
@@ -10,8 +12,8 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Tandrel"
 InstallDirRegKey HKLM "Software\wendlow game studio\Tandrel" "InstallDir"
 RequestExecutionLevel admin
-Icon "${SOURCE}/../packaging/windows/tandrel.ico"
-UninstallIcon "${SOURCE}/../packaging/windows/tandrel.ico"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 VIProductVersion "${VERSION}"
 VIAddVersionKey /LANG=2057 "ProductName" "Tandrel"
 VIAddVersionKey /LANG=2057 "CompanyName" "wendlow game studio"

@@ -5,6 +5,7 @@
 
 #include "assets/sprite_numbers.h"
 #include "base/paths.h"
+#include "base/run_log.h"
 #include "display/screen_modes.h"
 #include "game/play_clock.h"
 #include "platform/platform.h"
@@ -129,10 +130,17 @@ void SavePreferencesAtQuit() {
     }
 }
 
+// The system may end the process as soon as it has told the game the session ends: what
+// the run log holds in its buffer goes to disk with the preferences.
+void SaveAtSessionEnd() {
+    SavePreferencesAtQuit();
+    FlushRunLog();
+}
+
 }  // namespace
 
 void RunFrameLoop() {
-    platform::SaveAtSessionEnd(SavePreferencesAtQuit);
+    platform::SaveAtSessionEnd(SaveAtSessionEnd);
     for (;;) {
         RunFramePass();
         // A signal or the session ending closes the game like its close box, also in full

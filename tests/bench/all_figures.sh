@@ -6,9 +6,14 @@
 # Usage: all_figures.sh BIN_DIR [--quick]
 #   full:    1280x720, 1920x1080 and 3840x2160, start-up figures the median of three starts
 #   --quick: 1920x1080 only, one start (what ./test.sh runs, to keep the suite short)
+# The Windows build (a BIN_DIR holding tandrel.exe: build-windows/bin) runs under Wine in
+# the same way, beside the bare SDL program built for Windows; its first picture is watched
+# from outside by the native build's tandrel-first-picture (build/bin, or the one named by
+# TANDREL_FIRST_PICTURE).
 set -euo pipefail
 bench_dir=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
+source "$bench_dir/runner.sh"
 quick=0
 [ "${2:-}" = "--quick" ] && quick=1
 if [ $quick = 1 ]; then
@@ -21,6 +26,7 @@ fi
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
+[ -z "$bench_run" ] || echo "== the Windows build under Wine ($bin)"
 echo "== codec figures (tandrel-bench)"
 if [ -x "$bin/tandrel-bench" ]; then
     "$bin/tandrel-bench" --benchmark_min_time=0.05 2>&1 | grep -v '^\*\*\*' ||
@@ -33,8 +39,7 @@ fi
 # (borderless at the desktop size) beside a bare SDL window's.
 start_figures() (
     local size=$1 idle=$2
-    source "$bench_dir/../e2e/lib.sh"
-    e2e_setup "$bin" "$size"
+    bench_setup "$size"
     # CPU nanoseconds of the process's threads (the scheduler's own count: the clock ticks of
     # /proc/PID/stat would measure a quiet menu in steps of 55 us a frame).
     cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
@@ -52,13 +57,13 @@ start_figures() (
     # pid and window. Without tandrel-first-picture (no X11 headers) only the mapping is
     # seen, through xdotool, and stands for both.
     shown_after() {
-        if [ -x "$bin/tandrel-first-picture" ]; then
-            "$bin/tandrel-first-picture" 1200 "$@"
+        if [ -x "$first_picture" ]; then
+            "$first_picture" 1200 $bench_run "$@"
             return
         fi
         local begin pid wid="" ms
         begin=$(date +%s%N)
-        "$@" >/dev/null 2>&1 &
+        $bench_run "$@" >/dev/null 2>&1 &
         pid=$!
         for _ in $(seq 2000); do
             wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1 || true)
@@ -78,15 +83,19 @@ start_figures() (
             sleep 0.05
         done
     }
-    local bare=() game=() bare_map=() game_map=() lit="" peak="" steady="" menu="" line pid wid
+    local bare=() game=() bare_map=() game_map=() lit="" peak="" bare_peak="" steady="" menu="" line pid wid
     for _ in $(seq "$starts"); do
         # The floor: a bare SDL window cleared to one colour and presented at once.
-        read -r mapped ms pid wid < <(shown_after "$bin/tandrel-bare-frame" --first)
+        read -r mapped ms pid wid < <(shown_after "$bin/tandrel-bare-frame$bench_exe" --first)
         E2E_PIDS+=("$pid")
         if [ "$ms" -ge 0 ]; then
             bare+=("$ms")
             bare_map+=("$mapped")
         fi
+        # The floor of memory: the bare window's peak once it shows its picture (it shows it
+        # for two seconds, the watch above took more than one).
+        line=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status" 2>/dev/null || true)
+        [ -z "$line" ] || { [ -n "$bare_peak" ] && [ "$bare_peak" -ge "$line" ]; } || bare_peak=$line
         wait_gone "$pid"
         read -r mapped ms pid wid < <(cd "$E2E_ROOT" && shown_after "$GAME")
         E2E_PIDS+=("$pid")
@@ -129,17 +138,17 @@ start_figures() (
     echo "  $(printf '%-40s' 'main menu at rest, CPU per frame') $(printf '%6s' "$menu") us   at 60 frames a second, every thread (the music's mixing too) and the sleeps between frames; the frames alone below"
     local target=250
     [ "$size" = 3840x2160 ] || target=120
-    echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB   (the highest of the starts)"
+    echo "  $(printf '%-40s' 'peak resident memory') $(printf '%6s' "$peak") MB   target <= $target MB   (the highest of the starts; bare SDL window ${bare_peak:-?} MB)"
     echo "  $(printf '%-40s' 'steady resident memory, main menu') $(printf '%6s' "$steady") MB"
     if [ "$idle" = 1 ]; then
         echo "  $(printf '%-40s' 'minimised, CPU') $(printf '%6s' "$minimised") %  of a core   target < 1 %"
         # Inactive: a framed window beside another window that has the focus.
         e2e_prefs 1 1
-        (cd "$E2E_ROOT" && exec "$GAME") >/dev/null 2>&1 &
+        (cd "$E2E_ROOT" && exec $bench_run "$GAME") >/dev/null 2>&1 &
         pid=$!
         E2E_PIDS+=("$pid")
         sleep 5
-        "$bin/tandrel-bare-frame" --idle 6 >/dev/null 2>&1 &
+        $bench_run "$bin/tandrel-bare-frame$bench_exe" --idle 6 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
         sleep 1
         awk -v p="$(cpu_percent "$pid" 4)" 'BEGIN {

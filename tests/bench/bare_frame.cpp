@@ -5,8 +5,11 @@
 //        the other window of the inactive-game figure)
 //        tandrel-bare-frame --first   (the floor of the first picture on screen: a window
 //        at the desktop size, cleared to one colour and presented at once, for two seconds)
+// Windows: the program's own entry point, as the game's (SDL's would make it a windowed one).
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <time.h>
+#undef main  // SDL's build flags rename it on Windows
 
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +80,7 @@ int FirstPicture() {
 }
 
 int main(int argc, char** argv) {
+    SDL_SetMainReady();
     if (argc > 2 && std::string(argv[1]) == "--idle") return Idle(std::atoi(argv[2]));
     if (argc > 1 && std::string(argv[1]) == "--first") return FirstPicture();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;

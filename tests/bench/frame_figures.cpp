@@ -6,6 +6,11 @@
 // frame CPU, main thread and wall, the median and the worst frame's CPU, then the number
 // of frames the game was inactive.
 #include <time.h>
+#ifdef _WIN32
+#include <windows.h>
+// Before psapi.h, which needs the types of windows.h.
+#include <psapi.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +70,12 @@ void TimedPasses(Figure& figure, int count) {
 
 // The most resident memory the process has held so far, in MB.
 long PeakMegabytes() {
+#ifdef _WIN32
+    // Under Wine: the kernel's high-water mark of the process, as /proc shows it.
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<long>(counters.PeakWorkingSetSize >> 20);
+#else
     FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return -1;
     char line[256];
@@ -73,6 +84,7 @@ long PeakMegabytes() {
         if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
     std::fclose(status);
     return kilobytes < 0 ? -1 : kilobytes / 1024;
+#endif
 }
 
 void Passes(int count) {

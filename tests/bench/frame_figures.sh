@@ -5,21 +5,21 @@
 # Figures only; nothing here passes or fails. Targets: every frame at most 2x the floor, and
 # a frame in which nothing on screen changes (the logo, the still intro, the menu and play
 # at rest) at most a quarter of it.
-# Usage: frame_figures.sh BIN_DIR [SIZE...]
+# Usage: frame_figures.sh BIN_DIR [SIZE...]   (a BIN_DIR with tandrel.exe: under Wine)
 set -euo pipefail
 bench_dir=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
+source "$bench_dir/runner.sh"
 shift
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1920x1080 3840x2160); fi
 
 for size in "${sizes[@]}"; do
     (
-        source "$bench_dir/../e2e/lib.sh"
-        e2e_setup "$bin" "$size"
-        floor() { "$bin/tandrel-bare-frame" 600 | sed -n 's/^FLOOR_US=//p' || true; }
+        bench_setup "$size"
+        floor() { $bench_run "$bin/tandrel-bare-frame$bench_exe" 600 | sed -n 's/^FLOOR_US=//p' | tr -d '\r' || true; }
         before=$(floor)
         [ -n "$before" ] || e2e_fail "the floor program did not run"
-        figures=$("$bin/tandrel-frame-figures" "$E2E_ROOT/game/" 2>"$E2E_ROOT/figures.err") ||
+        figures=$($bench_run "$bin/tandrel-frame-figures$bench_exe" "$bench_game_dir" 2>"$E2E_ROOT/figures.err" | tr -d '\r') ||
             { cat "$E2E_ROOT/figures.err" >&2; exit 1; }
         after=$(floor)
         [ -n "$after" ] || after=$before

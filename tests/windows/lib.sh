@@ -5,11 +5,22 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 WINE_SH=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine.sh
+WINE_PREFIX_DIR=${WINEPREFIX:-${TANDREL_WINDOWS_CACHE:-$HOME/.cache/tandrel-windows}/wine-prefix}
+
+# Wine's server of the game's prefix: wine_server -k ends it and everything it runs.
+wine_server() {
+    local server=/usr/lib/wine/wineserver64
+    [ -x "$server" ] || server=wineserver
+    WINEPREFIX=$WINE_PREFIX_DIR "$server" "$@"
+}
 
 wine_cleanup() {
     e2e_cleanup
-    # The next test starts its own display: no Wine process may stay on this one.
+    # The next test starts its own display: no Wine process may stay on this one, Wine's
+    # own desktop process neither (a game started beside it on a new display cannot draw).
     "$WINE_SH" wineboot -k >/dev/null 2>&1 || true
+    wine_server -k 2>/dev/null || true
+    wine_server -w 2>/dev/null || true
     return 0
 }
 
@@ -21,8 +32,7 @@ wine_setup() {
     cp "$bin"/*.exe "$bin"/*.dll "$bin"/Tandrel.* "$E2E_ROOT/game/"
     rm -f "$E2E_ROOT"/game/tandrel-*-tests.exe
     GAME=$E2E_ROOT/game/tandrel.exe
-    local prefix=${WINEPREFIX:-${TANDREL_WINDOWS_CACHE:-$HOME/.cache/tandrel-windows}/wine-prefix}
-    USER_DIR="$prefix/drive_c/users/$(id -un)/AppData/Roaming/wendlow game studio/Tandrel"
+    USER_DIR="$WINE_PREFIX_DIR/drive_c/users/$(id -un)/AppData/Roaming/wendlow game studio/Tandrel"
     # Each test starts as a player who never played.
     rm -rf "$USER_DIR"
 

@@ -2,8 +2,6 @@
 // hands big blocks whole pages already, and large pages need a privilege players lack),
 // whether there is a GPU, and the console closing or the session ending, which end the
 // game like a close.
-#include <SDL.h>
-
 #include <atomic>
 
 #include "platform/input.h"
@@ -34,14 +32,21 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     }
 }
 
-// The session ending: asked first (the game then ends at the end of its frame), then told;
-// the process may be ended as soon as that message is handled, so the game saves there.
-void SDLCALL OnWindowsMessage(void*, void*, unsigned int message, Uint64 wParam, Sint64) {
-    if (message == WM_QUERYENDSESSION) endRequested = true;
-    if (message == WM_ENDSESSION && wParam) {
-        endRequested = true;
-        if (void (*save)() = saveAtSessionEnd.exchange(nullptr)) save();
+// The session ending: Windows asks first (the game agrees, as the window's default answer
+// does), then tells whether it ends. Another program may refuse, and the session and the
+// game go on; when it ends the process may be ended as soon as the message is handled, so
+// the game saves there, and ends at the end of its frame if it is let.
+// Windows sends both straight to the window's procedure, past the queue SDL's message hook
+// reads: a hook on the thread's procedure calls sees them, whichever window SDL has open.
+LRESULT CALLBACK OnWindowProcedureCall(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_ENDSESSION && call->wParam) {
+            endRequested = true;
+            if (void (*save)() = saveAtSessionEnd.exchange(nullptr)) save();
+        }
     }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ bool EndRequested() {
 
 void CatchEndSignals() {
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-    SDL_SetWindowsMessageHook(OnWindowsMessage, nullptr);
+    // On the thread that opens the game's windows and reads their messages.
+    SetWindowsHookExW(WH_CALLWNDPROC, OnWindowProcedureCall, nullptr, GetCurrentThreadId());
 }
 
 void SaveAtSessionEnd(void (*save)()) {
