@@ -194,6 +194,23 @@ void OpenSettings() {
     SettingsPanel.state.slide = kSlideFrames;
 }
 
+const PanelMaking kSettingsMaking = {
+    .templateSprite = kSpriteSettingsTemplate,
+    .build = [] { BuildSettings(true); },
+    .rebuild =
+        [] {
+            BuildSettings(false);
+            SelectRowSprites(0);
+        },
+    .reset =
+        [] {
+            SettingsPanel = Panel{};
+            LanguageStrips.clear();
+            stripWidth = 0;
+            stripHeight = 0;
+        },
+};
+
 void SelectRowSprites(int row) {
     ButtonSlot* slots = SettingsPanel.slots.data();
     const bool musicOn = Settings.EditMusic == 1;
