@@ -278,6 +278,14 @@ int StudioLogoWidth(const PictureLoading& loading) {
 
 }  // namespace
 
+void ResetAssetLoading() {
+    FaceTable.fill(platform::kNoSprite);
+    SoundsDecoding = {};
+    StudioLogoMaking = {};
+    StudioLogoDecoding = {};
+    StudioLogoDecodingFile.clear();
+}
+
 void StartDecodingStudioLogo(const char* file) {
     StartScreenImage(StudioLogoDecoding, file, "kup", 0, true);
     StudioLogoDecodingFile = file ? file : "";

@@ -23,6 +23,8 @@ constexpr size_t kPictureCapacity = 204800;
 
 // Card face sprites, tile01 to tile30: the sprite of face index k is FaceTable[k].
 extern std::array<platform::SpriteId, kFaceCount> FaceTable;
+// No faces and no loading under way: a thread still decoding is waited for.
+void ResetAssetLoading();
 
 std::string DataPackPath();
 // Each loader returns false at the first asset that cannot be had, naming it in `failed`

@@ -23,4 +23,5 @@ enum class Action {
     GameOver,         // the last pair left the board
     NewGame,          // result panel: new game
     ResultToMenu,     // result panel: menu, or Escape
+    Count,            // not an action: how many there are
 };

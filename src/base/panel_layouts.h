@@ -3,6 +3,7 @@
 // tool measures the translations against and that the tests check the language files by.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace layout {
@@ -178,6 +179,19 @@ inline constexpr Line kLines[] = {
 };
 inline constexpr Area kClose = help::kClose;
 }  // namespace credits
+
+// Every panel's title, and the buttons of every panel of text buttons: the text-fit tool
+// measures them and the content tests check their keys, so a new panel listed here is
+// measured and checked with the rest.
+inline constexpr const Title* kTitles[] = {
+    &main_menu::kTitle, &game_menu::kTitle, &result::kTitle,  &quit::kTitle,
+    &settings::kTitle,  &help::kTitle,      &credits::kTitle,
+};
+inline constexpr std::span<const TextButton> kTextButtons[] = {
+    main_menu::kButtons,
+    game_menu::kButtons,
+    result::kButtons,
+};
 
 // The keyboard's focus ring: its picture is this many pixels for a 512-pixel card or
 // button in its middle.

@@ -3,6 +3,12 @@
 
 #include "platform/system.h"
 
+GamePaths Paths;
+
+void ResetPaths() {
+    Paths = GamePaths{};
+}
+
 std::string UserFolder(const std::string& relative) {
     std::string base = platform::AppDataDir();
     if (base.empty()) base = platform::HomeDir();

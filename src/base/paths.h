@@ -11,6 +11,7 @@ struct GamePaths {
     std::string SaveTo;
 };
 extern GamePaths Paths;
+void ResetPaths();
 
 // The per-user folder for `relative` (such as "wendlow game studio/Tandrel"), with a
 // trailing '/': the application-data folder, else the home folder, else empty.

@@ -7,6 +7,8 @@
 
 #include "platform/system.h"
 
+RunLogState RunLog;
+
 namespace {
 
 constexpr size_t kLogBufferSize = 4096;
@@ -76,6 +78,11 @@ void WriteLogLine(std::string_view text) {
     // An empty line ends a section.
     if (text.empty()) FlushRunLog();
     if (!RunLog.Enabled) RunLog.Buffer.clear();
+}
+
+void ResetRunLog() {
+    CloseRunLog();
+    RunLog = RunLogState{};
 }
 
 void CloseRunLog() {

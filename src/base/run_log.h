@@ -15,6 +15,8 @@ struct RunLogState {
     long long Written = 0;  // bytes on disk
 };
 extern RunLogState RunLog;
+// Closes any open log and forgets it.
+void ResetRunLog();
 
 inline constexpr const char* kLogVersion = "1.2";
 inline constexpr const char* kLanguageVersion = "2.0";

@@ -10,6 +10,12 @@
 #include "display/screen_modes.h"
 #include "platform/sprite.h"
 
+LayoutMetrics Layout;
+
+void ResetLayoutMetrics() {
+    Layout = LayoutMetrics{};
+}
+
 namespace {
 
 // Two decimals with the C library's rounding; snprintf with "%.2f" never uses a comma

@@ -30,6 +30,7 @@ struct LayoutMetrics {
     int32_t LogoZoomPercent = 50;  // the logo's width in per cent of the screen's
 };
 extern LayoutMetrics Layout;
+void ResetLayoutMetrics();
 
 // The ratio width / height as two-decimal text, formatted with a point whatever the
 // locale, and the class that text falls in; ClassifyAspect writes it to the run log too.

@@ -109,6 +109,19 @@ bool Filled = true;
 bool AspectLogPending = false;
 }  // namespace
 
+void ResetScreenModes() {
+    Display = DisplayState{};
+    DataPackClose(Loading.pack);
+    Loading.shape = ScreenShape{};
+    Loading.step = 0;
+    Loading.studioLogoLoaded = false;
+    Loading.studioLogoChecked = false;
+    Loading.ahead.clear();
+    Loading.background = {};
+    Filled = true;
+    AspectLogPending = false;
+}
+
 void DecodeStudioLogoAhead() {
     // 16:9, and wider and odd shapes, show the same pictures.
     StartDecodingStudioLogo(FamilyFor(Aspect16x9).studioLogo);

@@ -14,6 +14,8 @@ struct DisplayState {
     platform::CursorId PointerCursor = 0;
 };
 extern DisplayState Display;
+// The display's state and the filling of a screen at start-up values.
+void ResetScreenModes();
 
 std::string WindowTitle();
 // "Fullscreen", "Windowed", "Borderless" or "" for another value.

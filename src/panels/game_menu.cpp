@@ -22,6 +22,13 @@ void BuildGameMenu() {
     BuildCentredPanel(GameMenuPanel, kSpec, true, nullptr);
 }
 
+const PanelMaking kGameMenuMaking = {
+    .templateSprite = kSpriteGameMenuTemplate,
+    .build = BuildGameMenu,
+    .rebuild = BuildGameMenu,
+    .reset = [] { GameMenuPanel = Panel{}; },
+};
+
 void OpenGameMenu() {
     GameMenuPanel.state.slide = kSlideFrames;
     GameMenuPanel.state.hover = 0;

@@ -9,6 +9,7 @@ constexpr int kGameMenuButtons = 3;
 extern Panel GameMenuPanel;
 
 void BuildGameMenu();
+extern const PanelMaking kGameMenuMaking;
 // Slides the menu in with nothing hovered.
 void OpenGameMenu();
 // Escape at rest resumes: it slides out as a click on resume would.

@@ -115,6 +115,17 @@ void MakeReadingPanelsAhead() {
     }
 }
 
+const PanelMaking kReadingPanelsMaking = {
+    .rebuild = ForgetReadingPanels,
+    .reset =
+        [] {
+            HelpPanel = Panel{};
+            CreditsPanel = Panel{};
+            for (Reading& r : readings)
+                r.fitted = false;
+        },
+};
+
 void ForgetReadingPanels() {
     for (Reading& r : readings) {
         platform::FreeSprite(r.sprite);

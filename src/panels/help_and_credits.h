@@ -12,6 +12,8 @@ extern Panel CreditsPanel;
 void MakeReadingPanelsAhead();
 // Their texts are out of date (a new language): made again when next asked for.
 void ForgetReadingPanels();
+// Made while the main menu rests, not with the screen; a new language forgets them.
+extern const PanelMaking kReadingPanelsMaking;
 // Slides the panel in, built at once if it was not made ahead. Once it has slid out it is
 // kept for the next opening (7.5 MB each at 3840 x 2160).
 void OpenReadingPanel(Panel& panel);

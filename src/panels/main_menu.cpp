@@ -27,6 +27,20 @@ const char* Key(int k) {
     return lay::kButtons[k - 1].key;
 }
 
+// The last layout that could be worked out; a build whose drawing fails keeps it.
+MainMenuGeometry lastGeometry;
+
+void Rebuild() {
+    BuildMainMenu();
+    // The menu is out of sight below the screen; its hit rectangles go where it will rest.
+    MakeMainMenuHitsAbsolute(MainMenuPanel.state.y - kSlideFrames * MainMenuPanel.state.step);
+}
+
+void Reset() {
+    MainMenuPanel = Panel{};
+    lastGeometry = MainMenuGeometry{};
+}
+
 }  // namespace
 
 MainMenuGeometry ComputeMainMenuGeometry(int sw, int sh, int templateWidth, int templateHeight,
@@ -56,8 +70,6 @@ MainMenuGeometry ComputeMainMenuGeometry(int sw, int sh, int templateWidth, int 
 }
 
 void BuildMainMenu() {
-    // The last layout that could be worked out; a build whose drawing fails keeps it.
-    static MainMenuGeometry lastGeometry;
     Panel& menu = MainMenuPanel;
     menu.count = kMainMenuButtons;
     menu.firstStrip = kSpriteMainMenuStrips;
@@ -97,6 +109,13 @@ void BuildMainMenu() {
         slot.hitBottom = slot.hitTop + platform::SpriteHeight(normal);
     }
 }
+
+const PanelMaking kMainMenuMaking = {
+    .templateSprite = kSpriteMainMenuTemplate,
+    .build = BuildMainMenu,
+    .rebuild = Rebuild,
+    .reset = Reset,
+};
 
 void MakeMainMenuHitsAbsolute(int panelTop) {
     for (int k = 1; k <= kMainMenuButtons; ++k) {

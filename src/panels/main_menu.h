@@ -27,6 +27,8 @@ MainMenuGeometry ComputeMainMenuGeometry(int screenWidth, int screenHeight, int 
                                          const int labelWidths[kMainMenuButtons + 1]);
 
 void BuildMainMenu();
+// Other panels take the main menu's fitted width: it is made first.
+extern const PanelMaking kMainMenuMaking;
 // The common way back to the main menu: slides in with no button hovered.
 void OpenMainMenu();
 // The hit rectangles, built relative to the panel, move to the panel's rest position:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "assets/sprite_numbers.h"
@@ -16,11 +17,27 @@ namespace {
 
 SpriteId drawingSprite = platform::kNoSprite;
 
+// The focus rings zoomed to buttons' sizes so far (FocusRing).
+struct Ring {
+    int width = 0, height = 0;
+    SpriteId sprite = platform::kNoSprite;
+};
+struct FocusRings {
+    Ring rings[8];
+    int next = 0;  // the one to make over next
+};
+FocusRings focusRings;
+
 int Round(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
 }  // namespace
+
+void ResetPanelToolkit() {
+    drawingSprite = platform::kNoSprite;
+    focusRings = FocusRings{};
+}
 
 bool BeginPanelDrawing(SpriteId sprite) {
     if (!platform::StartDrawing(sprite)) return false;
@@ -304,18 +321,12 @@ namespace {
 
 // The ring zoomed to one button's size, made once per size and screen.
 SpriteId FocusRing(int width, int height) {
-    struct Ring {
-        int width = 0, height = 0;
-        SpriteId sprite = platform::kNoSprite;
-    };
-    static Ring rings[8];
-    for (Ring& ring : rings) {
+    for (Ring& ring : focusRings.rings) {
         if (ring.width == width && ring.height == height && platform::SpriteExists(ring.sprite))
             return ring.sprite;
     }
-    static int next = 0;
-    Ring& ring = rings[next];
-    next = (next + 1) % 8;
+    Ring& ring = focusRings.rings[focusRings.next];
+    focusRings.next = (focusRings.next + 1) % std::ssize(focusRings.rings);
     platform::FreeSprite(ring.sprite);
     ring = {width, height, platform::CopySprite(kSpriteFocus, platform::kNewSprite)};
     platform::ZoomSprite(ring.sprite, width, height);

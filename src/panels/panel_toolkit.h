@@ -49,6 +49,19 @@ struct Panel {
     SpriteId firstStrip = 0;  // normal strip of button 1, hover = normal + 1; 0: no strips
 };
 
+// How a panel is made and forgotten, for the screens that show it: built with every screen
+// opening (start-up, a new screen mode), again for a new language, and put back to its
+// start-up state by the game's reset.
+struct PanelMaking {
+    SpriteId templateSprite = platform::kNoSprite;  // decoded on another core ahead of a
+                                                    // rebuild; none: the panel is made later
+    void (*build)() = nullptr;                      // none: made when first asked for
+    void (*rebuild)() = nullptr;                    // a new language on the same screen
+    void (*reset)() = nullptr;
+};
+// The toolkit's own state (the panel being drawn, the focus rings made) at start-up values.
+void ResetPanelToolkit();
+
 enum class FitRule { Floating65, Integer65, Integer75, MainMenuWidth };
 enum class PanelKind { Bottom, Centred, GameQuit };
 

@@ -34,6 +34,17 @@ void PlaceUse(Panel& panel, PanelKind kind) {
 
 }  // namespace
 
+const PanelMaking kQuitPanelMaking = {
+    .templateSprite = kSpriteQuitTemplate,
+    .build = BuildQuitPanel,
+    .rebuild = BuildQuitPanel,
+    .reset =
+        [] {
+            QuitPanel = Panel{};
+            GameQuitPanel = Panel{};
+        },
+};
+
 void BuildQuitPanel() {
     if (!StartPanel(kSpriteQuit, kSpriteQuitTemplate)) return;
     DrawTitle(lay::kTitle);

@@ -11,6 +11,8 @@ extern Panel QuitPanel;      // from the main menu
 extern Panel GameQuitPanel;  // from the in-game menu
 
 void BuildQuitPanel();
+// Both uses, made together.
+extern const PanelMaking kQuitPanelMaking;
 // Slides the confirmation in with nothing hovered.
 void OpenQuitPanel(Panel& panel);
 // A click at rest: yes or no, or 0 when neither is under the pointer. No starts the

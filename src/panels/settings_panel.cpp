@@ -33,13 +33,15 @@ const char* RowLabel(int k) {
 
 // The fixed strips: music on and off, sound effects on and off, and the three screen
 // modes, each normal and hovered (the hover strip is one higher).
-constexpr SpriteId kMusicOn = 44;
-constexpr SpriteId kMusicOff = 46;
-constexpr SpriteId kSoundsOn = 48;
-constexpr SpriteId kSoundsOff = 50;
-constexpr SpriteId kModeWindowed = 52;
-constexpr SpriteId kModeFullscreen = 54;
-constexpr SpriteId kModeBorderless = 56;
+constexpr SpriteId kMusicOn = kSpriteSettingsStrips;
+constexpr SpriteId kMusicOff = kMusicOn + 2;
+constexpr SpriteId kSoundsOn = kMusicOff + 2;
+constexpr SpriteId kSoundsOff = kSoundsOn + 2;
+constexpr SpriteId kModeWindowed = kSoundsOff + 2;
+constexpr SpriteId kModeFullscreen = kModeWindowed + 2;
+constexpr SpriteId kModeBorderless = kModeFullscreen + 2;
+static_assert(kModeBorderless + 2 == kSpriteSettingsStrips + kSettingsStripCount,
+              "the settings strips fill their range");
 struct FixedStrip {
     SpriteId sprite;
     const char* labelKey;
@@ -191,6 +193,23 @@ void OpenSettings() {
     SelectRowSprites(0);
     SettingsPanel.state.slide = kSlideFrames;
 }
+
+const PanelMaking kSettingsMaking = {
+    .templateSprite = kSpriteSettingsTemplate,
+    .build = [] { BuildSettings(true); },
+    .rebuild =
+        [] {
+            BuildSettings(false);
+            SelectRowSprites(0);
+        },
+    .reset =
+        [] {
+            SettingsPanel = Panel{};
+            LanguageStrips.clear();
+            stripWidth = 0;
+            stripHeight = 0;
+        },
+};
 
 void SelectRowSprites(int row) {
     ButtonSlot* slots = SettingsPanel.slots.data();

@@ -23,6 +23,8 @@ extern std::vector<LanguageStrip> LanguageStrips;
 // The first build places the panel and measures its rows; a rebuild (a new language)
 // renders the panel and every strip again where the panel is.
 void BuildSettings(bool first);
+// A rebuild gives every row the strip of its edited value.
+extern const PanelMaking kSettingsMaking;
 // Opens the panel on the saved settings, sliding in with no row hovered.
 void OpenSettings();
 // Gives every row the strip of its edited value; the hovered row gets its hover strip.

@@ -1,6 +1,13 @@
 // Saved and edited settings.
 #include "settings/game_settings.h"
 
+GameSettings Settings;
+
+void ResetGameSettings() {
+    Settings = GameSettings{};
+    CopySavedToEdited(Settings);
+}
+
 void CopySavedToEdited(GameSettings& s) {
     s.EditLanguage = s.Language;
     s.EditMusic = s.Music;

@@ -27,6 +27,8 @@ struct GameSettings {
     int32_t EditResolution = 1;
 };
 extern GameSettings Settings;
+// The defaults, saved and edited alike.
+void ResetGameSettings();
 
 // Copies the saved values into the edited ones (start-up and opening the settings panel).
 void CopySavedToEdited(GameSettings& settings);

@@ -389,6 +389,10 @@ KeyValueFile& CurrentKeyValueFile() {
     return file;
 }
 
+void ResetKeyValueFile() {
+    CurrentKeyValueFile() = KeyValueFile{};
+}
+
 bool OpenKeyValueFile(const std::string& path) {
     return CurrentKeyValueFile().Open(path);
 }

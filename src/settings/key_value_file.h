@@ -89,6 +89,8 @@ int32_t ParseDecimal(std::string_view text);
 // The one file open at a time, as the preferences and language code use it. Opening or
 // creating closes (and if needed writes) the file open before.
 KeyValueFile& CurrentKeyValueFile();
+// Forgets the current file, open or not, without writing it.
+void ResetKeyValueFile();
 bool OpenKeyValueFile(const std::string& path);
 bool CreateKeyValueFile(const std::string& path);
 bool CloseKeyValueFile();

@@ -1,6 +1,6 @@
-// The shell's, paths', settings', run log's and layout's state, and the reset of the
-// whole body of game state. (The rules' own state lives with them in game/board.cpp,
-// so that their tests link without the rest of the game.)
+// The shell's state, and the one reset that puts every subsystem's state back to its
+// start-up values: each part lives and is reset beside its own code (the rules' in game/,
+// so that their tests link without the rest of the game).
 #include "shell/global_state.h"
 
 #include "assets/asset_loading.h"
@@ -11,39 +11,31 @@
 #include "game/board.h"
 #include "game/board_drawing.h"
 #include "game/board_focus.h"
-#include "game/result_panel.h"
-#include "panels/game_menu.h"
-#include "panels/main_menu.h"
-#include "panels/quit_panel.h"
+#include "panels/panel_toolkit.h"
 #include "settings/game_settings.h"
+#include "settings/key_value_file.h"
 #include "settings/languages.h"
 #include "settings/resolutions.h"
 #include "settings/text_table.h"
+#include "shell/screens.h"
 
 ShellState Shell;
-GamePaths Paths;
-GameSettings Settings;
-RunLogState RunLog;
-LayoutMetrics Layout;
 
 void ResetGlobalState() {
     Shell = ShellState{};
-    Paths = GamePaths{};
-    Settings = GameSettings{};
-    CopySavedToEdited(Settings);
-    CloseRunLog();
-    RunLog = RunLogState{};
-    Display = DisplayState{};
-    Layout = LayoutMetrics{};
+    ResetPaths();
+    ResetGameSettings();
+    ResetKeyValueFile();
+    ResetRunLog();
+    ResetScreenModes();
+    ResetLayoutMetrics();
     ResetBoard();
     ResetBoardFocus();
     ForgetComposedBoard();
-    MainMenuPanel = Panel{};
-    GameMenuPanel = Panel{};
-    QuitPanel = Panel{};
-    GameQuitPanel = Panel{};
-    ResetResultPanel();
-    FaceTable.fill(platform::kNoSprite);
+    ResetPanelToolkit();
+    for (const PanelMaking* panel : ScreenPanels())
+        panel->reset();
+    ResetAssetLoading();
     ClearTextTable();
     ResetLanguages();
     BuildResolutionList();

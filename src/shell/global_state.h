@@ -7,23 +7,33 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "shell/screen_list.h"
 
 // The screen the game is on: menu side 0..6, board side 7..10.
 namespace Screen {
 enum Value : int32_t {
-    StudioLogo = 0,
-    TitleIntro = 1,
-    MainMenu = 2,
-    Help = 3,
-    Credits = 4,
-    Settings = 5,
-    QuitConfirm = 6,
-    Playing = 7,
-    GameMenu = 8,
-    GameQuitConfirm = 9,
-    Finished = 10,
-    Count = 11,
+#define TANDREL_SCREEN_VALUE(name, value) name = value,
+    TANDREL_SCREENS(TANDREL_SCREEN_VALUE)
+#undef TANDREL_SCREEN_VALUE
 };
+// In the order they advance within a pass.
+inline constexpr Value kInUpdateOrder[] = {
+#define TANDREL_SCREEN_NAME(name, value) name,
+    TANDREL_SCREENS(TANDREL_SCREEN_NAME)
+#undef TANDREL_SCREEN_NAME
+};
+inline constexpr int Count = static_cast<int>(sizeof kInUpdateOrder / sizeof kInUpdateOrder[0]);
+
+// The values number the screens 0 .. Count - 1, each once.
+constexpr bool NumberedOnce() {
+    bool seen[Count] = {};
+    for (Value screen : kInUpdateOrder) {
+        if (screen < 0 || screen >= Count || seen[screen]) return false;
+        seen[screen] = true;
+    }
+    return true;
+}
+static_assert(NumberedOnce(), "two screens share a ScreenState value, or one is out of range");
 }  // namespace Screen
 
 struct ShellState {

@@ -1,6 +1,6 @@
-// Pre-renders every panel for the current screen and language, in the one order that
-// works: the main menu first, since other panels take its fitted width. Help and credits
-// are made while the main menu rests instead.
+// Pre-renders every panel for the current screen and language, in the order of the screens
+// that show them (shell/screen_list.h), which puts the main menu first: other panels take
+// its fitted width. Help and credits are made while the main menu rests instead.
 #pragma once
 
 void BuildAllPanels();

@@ -23,4 +23,6 @@ const ScreenRow kGameMenuScreen = {
     .pointer = true,
     .musicKeys = true,
     .pausesMusicWhenAway = true,
+    .panel = &kGameMenuMaking,
+    .openings = {{Action::OpenGameMenu, OpenGameMenu}, {Action::BackToGameMenu, OpenGameMenu}},
 };

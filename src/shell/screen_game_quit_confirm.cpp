@@ -58,4 +58,6 @@ const ScreenRow kGameQuitConfirmScreen = {
     .pointer = true,
     .musicKeys = true,
     .pausesMusicWhenAway = true,
+    .panel = &kQuitPanelMaking,
+    .openings = {{Action::AskQuitGame, [] { OpenQuitPanel(GameQuitPanel); }}},
 };

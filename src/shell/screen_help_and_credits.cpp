@@ -28,6 +28,11 @@ Steered Navigate(Nav nav) {
 }
 
 template <Panel& panel>
+void Open() {
+    OpenReadingPanel(panel);
+}
+
+template <Panel& panel>
 Action Escape() {
     EscapeReadingPanel(panel);
     return Action::None;
@@ -44,6 +49,8 @@ const ScreenRow kHelpScreen = {
     .underlay = Underlay::MenuBackdrop,
     .pointer = true,
     .musicKeys = true,
+    .panel = &kReadingPanelsMaking,
+    .openings = {{Action::OpenHelp, Open<HelpPanel>}},
 };
 
 const ScreenRow kCreditsScreen = {
@@ -55,4 +62,6 @@ const ScreenRow kCreditsScreen = {
     .underlay = Underlay::MenuBackdrop,
     .pointer = true,
     .musicKeys = true,
+    .panel = &kReadingPanelsMaking,
+    .openings = {{Action::OpenCredits, Open<CreditsPanel>}},
 };

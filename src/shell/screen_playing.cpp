@@ -1,7 +1,9 @@
 // Play: clicks turn cards, each frame resolves the turn, Escape opens the in-game menu.
+#include "assets/asset_loading.h"
 #include "assets/sprite_numbers.h"
 #include "game/board_drawing.h"
 #include "game/board_focus.h"
+#include "game/deal.h"
 #include "game/turns.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
@@ -66,6 +68,10 @@ Action Escape() {
     return Action::OpenGameMenu;
 }
 
+void StartPlay() {
+    DealBoard(platform::ElapsedMilliseconds());
+}
+
 }  // namespace
 
 const ScreenRow kPlayingScreen = {
@@ -78,4 +84,15 @@ const ScreenRow kPlayingScreen = {
     .pointer = true,
     .musicKeys = true,
     .clockRuns = true,
+    .openings =
+        {
+            {Action::StartGame, StartPlay},
+            {Action::RestartGame, StartPlay},
+            {Action::NewGame,
+             [] {
+                 StartPlay();
+                 if (Settings.Music) StartMusic();
+             }},
+            {Action::ResumeGame},
+        },
 };

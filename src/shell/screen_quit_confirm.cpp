@@ -45,4 +45,6 @@ const ScreenRow kQuitConfirmScreen = {
     .underlay = Underlay::MenuBackdrop,
     .pointer = true,
     .musicKeys = true,
+    .panel = &kQuitPanelMaking,
+    .openings = {{Action::OpenQuitConfirm, [] { OpenQuitPanel(QuitPanel); }}},
 };

@@ -39,4 +39,6 @@ const ScreenRow kSettingsScreen = {
     .navigate = Navigate,
     .underlay = Underlay::MenuBackdrop,
     .pointer = true,
+    .panel = &kSettingsMaking,
+    .openings = {{Action::OpenSettings, OpenSettings}},
 };

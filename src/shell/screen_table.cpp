@@ -1,41 +1,42 @@
 // The screen table, the per-frame dispatch through it and the move between screens.
 #include "shell/screens.h"
 
+#include <algorithm>
+
 #include "game/board_focus.h"
 #include "game/play_clock.h"
 #include "game/turns.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 
-// By ScreenState value.
-const ScreenRow* const kScreens[Screen::Count] = {
-    &kStudioLogoScreen,       // StudioLogo
-    &kTitleIntroScreen,       // TitleIntro
-    &kMainMenuScreen,         // MainMenu
-    &kHelpScreen,             // Help
-    &kCreditsScreen,          // Credits
-    &kSettingsScreen,         // Settings
-    &kQuitConfirmScreen,      // QuitConfirm
-    &kPlayingScreen,          // Playing
-    &kGameMenuScreen,         // GameMenu
-    &kGameQuitConfirmScreen,  // GameQuitConfirm
-    &kFinishedScreen,         // Finished
-};
-static_assert(sizeof kScreens / sizeof kScreens[0] == Screen::Count, "one row per screen");
-
 namespace {
 
-// The screens advance in this order within a pass; a screen entered during the pass runs
-// its own update in the same pass when it comes later in the order.
-constexpr Screen::Value kUpdateOrder[] = {
-    Screen::StudioLogo, Screen::TitleIntro, Screen::MainMenu,    Screen::Settings,
-    Screen::Help,       Screen::Credits,    Screen::QuitConfirm, Screen::GameQuitConfirm,
-    Screen::GameMenu,   Screen::Finished,   Screen::Playing,
+// The rows in the list's order, which is the order of the updates.
+constexpr const ScreenRow* kInUpdateOrder[] = {
+#define TANDREL_SCREEN_ROW(name, value) &k##name##Screen,
+    TANDREL_SCREENS(TANDREL_SCREEN_ROW)
+#undef TANDREL_SCREEN_ROW
 };
-static_assert(sizeof kUpdateOrder / sizeof kUpdateOrder[0] == Screen::Count,
-              "every screen advances once per pass");
+
+constexpr std::array<const ScreenRow*, Screen::Count> ByValue() {
+    std::array<const ScreenRow*, Screen::Count> rows{};
+    for (int i = 0; i < Screen::Count; ++i)
+        rows[Screen::kInUpdateOrder[i]] = kInUpdateOrder[i];
+    return rows;
+}
 
 }  // namespace
+
+constinit const std::array<const ScreenRow*, Screen::Count> kScreens = ByValue();
+
+std::vector<const PanelMaking*> ScreenPanels() {
+    std::vector<const PanelMaking*> panels;
+    for (const ScreenRow* row : kInUpdateOrder) {
+        if (row->panel && std::find(panels.begin(), panels.end(), row->panel) == panels.end())
+            panels.push_back(row->panel);
+    }
+    return panels;
+}
 
 const ScreenRow& CurrentScreen() {
     return *kScreens[Shell.ScreenState];
@@ -60,7 +61,7 @@ void UpdateScreenState() {
     if (CurrentScreen().underlay == Underlay::Board ||
         CurrentScreen().underlay == Underlay::DimmedBoard)
         AdvanceFade();
-    for (Screen::Value screen : kUpdateOrder) {
+    for (Screen::Value screen : Screen::kInUpdateOrder) {
         if (Shell.ScreenState != screen || !kScreens[screen]->update) continue;
         FollowAction(kScreens[screen]->update());
     }

@@ -74,4 +74,9 @@ const ScreenRow kTitleIntroScreen = {
     .update = UpdateTitleIntro,
     .underlay = Underlay::MenuBackdrop,
     .musicKeys = true,
+    .openings = {{Action::LogoShown,
+                  [] {
+                      platform::FreeSprite(kSpriteStudioLogo);
+                      Shell.IntroCounter = 0;
+                  }}},
 };

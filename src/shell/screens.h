@@ -1,11 +1,16 @@
-// The screens of the game, one row of handlers each: what a screen draws, how it moves
-// on each frame, what hover, a click and Escape do in it, and the few things the frame
-// loop asks of it. Handlers report what the player chose; FollowAction alone decides which
-// screen comes next. A new screen is one file with its row and one line in the table.
+// The screens of the game, one row each: what a screen draws, how it moves on each frame,
+// what hover, a click and Escape do in it, the few things the frame loop asks of it, the
+// panel it shows and the ways into it. Handlers report what the player chose; FollowAction
+// takes the one screen whose row opens on that action. A new screen is one file with its
+// row and one line in shell/screen_list.h.
 #pragma once
+
+#include <array>
+#include <vector>
 
 #include "base/actions.h"
 #include "base/navigation.h"
+#include "panels/panel_toolkit.h"
 #include "shell/global_state.h"
 
 // What lies under a screen's own layers.
@@ -16,6 +21,15 @@ enum class Underlay {
     DimmedBoard,   // the card board under the dimming overlay
 };
 
+// One way into a screen: the action that leads there and what comes with the move, before
+// the screen is entered and, rarely, after.
+struct Opening {
+    Action action = Action::None;
+    void (*before)() = nullptr;
+    void (*after)() = nullptr;
+};
+constexpr int kMaxOpenings = 4;
+
 struct ScreenRow {
     void (*draw)() = nullptr;                   // the screen's own layers
     Action (*update)() = nullptr;               // one frame of its counters and slides
@@ -24,33 +38,30 @@ struct ScreenRow {
     Action (*escape)() = nullptr;
     Steered (*navigate)(Nav nav) = nullptr;  // arrows, Tab, Enter or a controller
     Underlay underlay = Underlay::None;
-    bool pointer = false;              // full screen: the pointer sprite is drawn over it
-    bool musicKeys = false;            // M and N switch the music and the sound effects
-    bool clockRuns = false;            // the play clock runs while it is shown
-    bool pausesMusicWhenAway = false;  // an inactive game window pauses the music
+    bool pointer = false;                // full screen: the pointer sprite is drawn over it
+    bool musicKeys = false;              // M and N switch the music and the sound effects
+    bool clockRuns = false;              // the play clock runs while it is shown
+    bool pausesMusicWhenAway = false;    // an inactive game window pauses the music
+    const PanelMaking* panel = nullptr;  // made with the screen, for it and any other
+    Opening openings[kMaxOpenings] = {};
 };
 
+// The rows, each in a file of its own.
+#define TANDREL_SCREEN_ROW(name, value) extern const ScreenRow k##name##Screen;
+TANDREL_SCREENS(TANDREL_SCREEN_ROW)
+#undef TANDREL_SCREEN_ROW
+
 // The row of each ScreenState, by its value.
-extern const ScreenRow* const kScreens[Screen::Count];
+extern const std::array<const ScreenRow*, Screen::Count> kScreens;
 const ScreenRow& CurrentScreen();
+// The panels the screens show, once each, in the order the screens advance (the main menu's
+// first): start-up, a new screen mode and a new language make them in this order.
+std::vector<const PanelMaking*> ScreenPanels();
 
 // Switches to a screen; the play clock stops or runs on with it.
 void EnterScreen(Screen::Value screen);
 // Everything that follows what the player chose: the next screen and what comes with it.
 void FollowAction(Action action);
-
-// The rows, each in a file of its own.
-extern const ScreenRow kStudioLogoScreen;
-extern const ScreenRow kTitleIntroScreen;
-extern const ScreenRow kMainMenuScreen;
-extern const ScreenRow kHelpScreen;
-extern const ScreenRow kCreditsScreen;
-extern const ScreenRow kSettingsScreen;
-extern const ScreenRow kQuitConfirmScreen;
-extern const ScreenRow kPlayingScreen;
-extern const ScreenRow kGameMenuScreen;
-extern const ScreenRow kGameQuitConfirmScreen;
-extern const ScreenRow kFinishedScreen;
 
 // Makes ahead the logo's picture for one of the title intro's shrinking steps (1 to 25).
 void PrepareIntroLogoSize(int step);

@@ -118,16 +118,9 @@ void CheckLanguage(const languages::LanguageTexts& lang, const std::vector<std::
     auto single = [&](const char* key, int slot, int room) {
         fits.push_back({key, Width(font(slot), text(key)), room});
     };
-    for (const layout::Title& title :
-         {layout::main_menu::kTitle, layout::game_menu::kTitle, layout::result::kTitle,
-          layout::quit::kTitle, layout::settings::kTitle, layout::help::kTitle,
-          layout::credits::kTitle}) {
-        single(title.key, title.font, title.room);
-    }
-    using Buttons = std::span<const layout::TextButton>;
-    for (Buttons buttons :
-         {Buttons(layout::main_menu::kButtons), Buttons(layout::game_menu::kButtons),
-          Buttons(layout::result::kButtons)}) {
+    for (const layout::Title* title : layout::kTitles)
+        single(title->key, title->font, title->room);
+    for (std::span<const layout::TextButton> buttons : layout::kTextButtons) {
         for (const layout::TextButton& button : buttons)
             single(button.key, layout::kStripFont, layout::kButtonRoom);
     }

@@ -174,18 +174,11 @@ TEST(LanguageArchive, HoldsExactlyTheSourceFilesAsPlainZipEntries) {
 // Every key a panel draws is among the keys each language must give a text for.
 TEST(PanelLayouts, DrawOnlyKeysEveryLanguageGives) {
     std::vector<std::string_view> drawn;
-    for (const layout::Title& title :
-         {layout::main_menu::kTitle, layout::game_menu::kTitle, layout::result::kTitle,
-          layout::quit::kTitle, layout::settings::kTitle, layout::help::kTitle,
-          layout::credits::kTitle}) {
-        drawn.push_back(title.key);
-    }
-    for (const auto& button : layout::main_menu::kButtons)
-        drawn.push_back(button.key);
-    for (const auto& button : layout::game_menu::kButtons)
-        drawn.push_back(button.key);
-    for (const auto& button : layout::result::kButtons)
-        drawn.push_back(button.key);
+    for (const layout::Title* title : layout::kTitles)
+        drawn.push_back(title->key);
+    for (std::span<const layout::TextButton> buttons : layout::kTextButtons)
+        for (const auto& button : buttons)
+            drawn.push_back(button.key);
     for (const auto& row : layout::settings::kRows)
         drawn.push_back(row.labelKey);
     for (const char* key : layout::settings::kOnOffKeys)
