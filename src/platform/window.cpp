@@ -41,6 +41,23 @@ void MeasureFrame(SDL_Window* window) {
     frameHeight = top + bottom;
 }
 
+// Before any framed game window was shown, the window manager's frame for one, asked for
+// a window that is never shown: the very first start sizes its window with it too.
+void AskFrameOnce() {
+    static bool asked = false;
+    if (asked || frameWidth + frameHeight > 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    asked = true;
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
+                                         64, SDL_WINDOW_HIDDEN);
+    if (!probe) return;
+    int width = 0, height = 0;
+    if (internal::AskWindowFrame(probe, width, height) && width + height > 0) {
+        frameWidth = width;
+        frameHeight = height;
+    }
+    SDL_DestroyWindow(probe);
+}
+
 // Native Wayland, or an X server of a Wayland compositor (Xwayland names its outputs
 // XWAYLAND0, XWAYLAND1 and so on), whose window manager places X windows as its own.
 bool CompositorPlacesWindows() {
@@ -126,6 +143,7 @@ void ActivateGameWindow() {
 
 void WindowFrame(int& width, int& height) {
     if (internal::gameWindow) MeasureFrame(internal::gameWindow);
+    AskFrameOnce();
     width = frameWidth;
     height = frameHeight;
 }
