@@ -172,8 +172,17 @@ int main(int argc, char** argv) {
     Print("title intro, still", still);
     Print("title intro, logo shrinking", zoom);
     Figure rise;
-    TimedPasses(rise, 60);  // the menu's rise ends in these
+    for (int i = 0; i < 60 && MainMenuPanel.state.slide != 0; ++i)
+        TimedPass(rise);
     Print("main menu rising", rise);
+    // Help and credits are made while the menu rests, a step a frame (the templates decode
+    // on another core meanwhile), and the next frame gives back the memory the making let
+    // go of: the worst frame is the figure to watch.
+    Figure making;
+    while (making.frames < 100000 && !ReadingPanelsReady())
+        TimedPass(making);
+    TimedPass(making);
+    Print("main menu resting, help and credits made", making);
     Figure menu;
     TimedPasses(menu, 600);
     Print("main menu at rest", menu);
