@@ -1021,9 +1021,13 @@ bool PrepareSpriteInSteps(SpriteId id) {
         r->scaled.width = width;
         r->scaled.height = height;
         r->scaled.pixels.resize(static_cast<size_t>(width) * height);
+        // The texture's memory is faulted in a page a step too, not all in the last one.
+        const size_t bytes = r->scaled.pixels.size() * 4;
+        if (bytes >= internal::kLargeBlock) internal::ReadyLargeBlock(bytes);
         return false;
     }
     if (r->rows < height) {
+        internal::ReadyLargeBlockBand();
         const int end = static_cast<int>(
             std::min<int64_t>(height, r->rows + std::max<int64_t>(1, kPixelsAStep / width)));
         r->resizer.Rows(sprite->picture, r->rows, end,
@@ -1039,6 +1043,7 @@ bool PrepareSpriteInSteps(SpriteId id) {
         sprite->texture = TextureOf(&scaled, sprite->opaque, sprite->core);
         sprite->textureSmooth = screen.smooth;
     }
+    internal::DropReadyLargeBlock();  // not taken (the texture could not be made)
     if (sprite->texture && sprite->releaseWhenMade) sprite->LetGoOfPixels();
     return true;
 }
