@@ -9,11 +9,13 @@ packages=(
   libarchive-dev zlib1g-dev librsvg2-dev libcairo2-dev libfreetype-dev
   nodejs npm
 )
+# weston draws no title bar for a client's window: SDL draws it with libdecor's plugin.
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              libx11-dev xvfb xauth x11-utils x11-apps xdotool openbox sox imagemagick python3
              dpkg-dev file desktop-file-utils appstream
-             weston xwayland libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgl1)
+             weston xwayland libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgl1
+             libdecor-0-plugin-1-cairo)
 fi
 
 missing=()

@@ -2,6 +2,8 @@
 // resting near the bottom, each with the template's close picture as its one button.
 #include "panels/help_and_credits.h"
 
+#include <vector>
+
 #include "assets/sprite_numbers.h"
 #include "base/identity.h"
 #include "display/screen_modes.h"
@@ -14,9 +16,8 @@ Panel CreditsPanel;
 
 namespace {
 
-// Fits, places and gives the close area its screen rectangle.
-void FinishReadingPanel(Panel& panel, SpriteId sprite) {
-    FitPanel(sprite, FitRule::Integer75);
+// Places the fitted panel and gives the close area its screen rectangle.
+void PlaceReadingPanel(Panel& panel, SpriteId sprite) {
     PlacePanel(panel.state, PanelKind::Bottom, sprite);
     panel.count = 1;
     panel.firstStrip = 0;
@@ -31,88 +32,124 @@ void FinishReadingPanel(Panel& panel, SpriteId sprite) {
     close.hitBottom = restTop + h * area.bottom / layout::help::kFrameHeight;
 }
 
-// Each panel is drawn from its template at its natural size, then fitted: two steps that
-// can fall in two frames.
+// Each panel is the template's copy with its lines of text drawn on it at its natural size,
+// then fitted. Made ahead, each step takes a frame of its own: the copy with the lines laid
+// out, a few lines drawn, a band of the fitted size resized.
+constexpr size_t kLinesAStep = 2;
+
 struct Reading {
     Panel& panel;
     SpriteId sprite;
     SpriteId templateSprite;
-    bool (*draw)();
+    void (*layOut)(std::vector<PanelLine>&);
+    std::vector<PanelLine> lines;  // none before the copy is made
+    size_t drawn;
+    bool zoomed;
     bool fitted;
 };
 
-bool DrawHelp();
-bool DrawCredits();
+void HelpLines(std::vector<PanelLine>& lines);
+void CreditsLines(std::vector<PanelLine>& lines);
 
 Reading readings[] = {
-    {HelpPanel, kSpriteHelp, kSpriteHelpTemplate, DrawHelp, false},
-    {CreditsPanel, kSpriteCredits, kSpriteCreditsTemplate, DrawCredits, false},
+    {HelpPanel, kSpriteHelp, kSpriteHelpTemplate, HelpLines, {}, 0, false, false},
+    {CreditsPanel, kSpriteCredits, kSpriteCreditsTemplate, CreditsLines, {}, 0, false, false},
 };
 
 Reading& ReadingOf(const Panel& panel) {
     return &panel == &HelpPanel ? readings[0] : readings[1];
 }
 
-// Ready to slide in: drawn on this screen (a new screen starts without sprites) and fitted.
+// Under way on this screen (a new screen starts without sprites).
+bool Started(const Reading& r) {
+    return !r.lines.empty() && platform::SpriteExists(r.sprite);
+}
+
+// Ready to slide in: drawn on this screen and fitted.
 bool Ready(const Reading& r) {
-    return r.fitted && platform::SpriteExists(r.sprite);
+    return r.fitted && Started(r);
 }
 
-void Fit(Reading& r) {
-    FinishReadingPanel(r.panel, r.sprite);
-    r.fitted = true;
-}
-
-bool DrawHelp() {
-    if (!StartPanel(kSpriteHelp, kSpriteHelpTemplate)) return false;
+void HelpLines(std::vector<PanelLine>& lines) {
     namespace lay = layout::help;
-    DrawTitle(lay::kTitle);
+    TitleLines(lay::kTitle, lines);
     platform::DrawingFont(lay::kBodyFont);
     int y = lay::kBlockY;
     for (const char* key : lay::kBlockKeys) {
-        y = DrawWrapped(lay::kBlockX, y, lay::kBlockWidth, lay::kLineStep, Text(key), TextColour) +
+        y = WrappedLines(lay::kBlockX, y, lay::kBlockWidth, lay::kLineStep, Text(key), TextColour,
+                         lines) +
             lay::kBlockGap;
     }
-    EndPanelDrawing();
-    return true;
 }
 
-bool DrawCredits() {
-    if (!StartPanel(kSpriteCredits, kSpriteCreditsTemplate)) return false;
-    DrawTitle(layout::credits::kTitle);
-    platform::DrawingFont(layout::credits::kBodyFont);
+void CreditsLines(std::vector<PanelLine>& lines) {
+    TitleLines(layout::credits::kTitle, lines);
+    const platform::FontId font = layout::credits::kBodyFont;
+    platform::DrawingFont(font);
     const int w = platform::SpriteWidth(kSpriteCredits);
     for (const layout::credits::Line& line : layout::credits::kLines) {
         const std::string text = line.key    ? Text(line.key)
                                  : line.text ? std::string(line.text)
                                              : std::string(kGameTitle) + " " + kGameVersion;
-        platform::DrawText(w / 2 - platform::TextWidth(text) / 2, line.y, text, TextColour);
+        lines.push_back({font, w / 2 - platform::TextWidth(text) / 2, line.y, text, TextColour});
     }
+}
+
+// The template's copy, its lines laid out; false without a template.
+bool Begin(Reading& r) {
+    r.lines.clear();
+    r.drawn = 0;
+    r.zoomed = r.fitted = false;
+    if (!StartPanel(r.sprite, r.templateSprite)) return false;
+    r.layOut(r.lines);
     EndPanelDrawing();
     return true;
 }
 
-void Build(Reading& r) {
-    r.fitted = false;
-    if (r.draw()) Fit(r);
+void DrawLines(Reading& r, size_t count) {
+    if (!BeginPanelDrawing(r.sprite)) return;
+    for (; count > 0 && r.drawn < r.lines.size(); --count)
+        DrawPanelLine(r.lines[r.drawn++]);
+    EndPanelDrawing();
 }
+
+void Fitted(Reading& r) {
+    PanelFitted(r.sprite);
+    PlaceReadingPanel(r.panel, r.sprite);
+    r.fitted = true;
+}
+
+// The memory the making let go of is given back to the system in a step of its own: the
+// next screen's opening would otherwise give it back in its first frame.
+bool madeMemoryGivenBack = true;
 
 }  // namespace
 
 void MakeReadingPanelsAhead() {
     for (Reading& r : readings) {
         if (Ready(r)) continue;
-        if (platform::SpriteExists(r.sprite)) {
-            Fit(r);
-        } else if (platform::CopyDecodedAhead(r.templateSprite)) {
-            r.fitted = false;
-            r.draw();
+        madeMemoryGivenBack = false;
+        if (!Started(r)) {
+            // Copied once decoded; until then the steps wait.
+            if (platform::CopyDecodedAhead(r.templateSprite))
+                Begin(r);
+            else
+                platform::DecodeCopyAhead(r.templateSprite);
+        } else if (r.drawn < r.lines.size()) {
+            DrawLines(r, kLinesAStep);
         } else {
-            // Taken once decoded; until then the steps wait.
-            platform::DecodeCopyAhead(r.templateSprite);
+            if (!r.zoomed) ZoomPanel(r.sprite, FitRule::Integer75);
+            r.zoomed = true;
+            if (platform::PrepareSpriteInSteps(r.sprite)) Fitted(r);
         }
         return;
     }
+    if (!madeMemoryGivenBack) platform::GiveBackFreedMemory();
+    madeMemoryGivenBack = true;
+}
+
+bool ReadingPanelsReady() {
+    return Ready(readings[0]) && Ready(readings[1]);
 }
 
 const PanelMaking kReadingPanelsMaking = {
@@ -129,18 +166,18 @@ const PanelMaking kReadingPanelsMaking = {
 void ForgetReadingPanels() {
     for (Reading& r : readings) {
         platform::FreeSprite(r.sprite);
+        r.lines.clear();
         r.fitted = false;
     }
 }
 
 void OpenReadingPanel(Panel& panel) {
     Reading& r = ReadingOf(panel);
-    if (!Ready(r)) {
-        if (platform::SpriteExists(r.sprite)) {
-            Fit(r);
-        } else {
-            Build(r);
-        }
+    // What was not made ahead is made now, at once.
+    if (!Ready(r) && (Started(r) || Begin(r))) {
+        DrawLines(r, r.lines.size());
+        FitPanel(r.sprite, FitRule::Integer75);
+        Fitted(r);
     }
     panel.state.slide = kSlideFrames;
 }

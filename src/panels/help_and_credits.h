@@ -10,6 +10,8 @@ extern Panel CreditsPanel;
 // One step a call (a template decoded on another core, a panel drawn, a panel fitted) of
 // making help and credits before they are asked for, while the main menu rests.
 void MakeReadingPanelsAhead();
+// Both are made and fitted to this screen.
+bool ReadingPanelsReady();
 // Their texts are out of date (a new language): made again when next asked for.
 void ForgetReadingPanels();
 // Made while the main menu rests, not with the screen; a new language forgets them.

@@ -60,19 +60,27 @@ int MeasureText(const std::string& text) {
     return platform::TextWidth(text);
 }
 
-void DrawTitle(const layout::Title& title) {
+void TitleLines(const layout::Title& title, std::vector<PanelLine>& lines) {
     const int shadowY = title.shadowY;
     platform::DrawingFont(title.font);
     const std::string& text = Text(title.key);
     const int w = platform::SpriteWidth(drawingSprite);
     const int tw = platform::TextWidth(text);
     const int th = platform::TextHeight(text);
-    platform::DrawText(w / 2 - tw / 2 + 10, shadowY - th / 2, text, TitleColour);
-    platform::DrawText(w / 2 - tw / 2, shadowY - 10 - th / 2, text, platform::kWhite);
+    lines.push_back({title.font, w / 2 - tw / 2 + 10, shadowY - th / 2, text, TitleColour});
+    lines.push_back({title.font, w / 2 - tw / 2, shadowY - 10 - th / 2, text, platform::kWhite});
 }
 
-int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
-                platform::Rgba colour) {
+void DrawTitle(const layout::Title& title) {
+    std::vector<PanelLine> lines;
+    TitleLines(title, lines);
+    for (const PanelLine& line : lines)
+        DrawPanelLine(line);
+}
+
+int WrappedLines(int x, int y, int width, int lineStep, const std::string& text,
+                 platform::Rgba colour, std::vector<PanelLine>& lines) {
+    const int font = platform::CurrentDrawingFont();
     const int centre = x + width / 2;
     std::vector<std::string> words;
     size_t start = 0;
@@ -86,15 +94,29 @@ int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
     for (size_t i = 1; i < words.size(); ++i) {
         std::string longer = line + " " + words[i];
         if (platform::TextWidth(longer) > width) {
-            platform::DrawText(centre - platform::TextWidth(line) / 2, y, line, colour);
+            lines.push_back({font, centre - platform::TextWidth(line) / 2, y, line, colour});
             line = words[i];
             y += lineStep;
         } else {
             line = std::move(longer);
         }
     }
-    platform::DrawText(centre - platform::TextWidth(line) / 2, y, line, colour);
+    lines.push_back({font, centre - platform::TextWidth(line) / 2, y, line, colour});
     return y;
+}
+
+int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
+                platform::Rgba colour) {
+    std::vector<PanelLine> lines;
+    y = WrappedLines(x, y, width, lineStep, text, colour, lines);
+    for (const PanelLine& line : lines)
+        DrawPanelLine(line);
+    return y;
+}
+
+void DrawPanelLine(const PanelLine& line) {
+    platform::DrawingFont(line.font);
+    platform::DrawText(line.x, line.y, line.text, line.colour);
 }
 
 void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
@@ -137,13 +159,21 @@ FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth
 }
 
 void FitPanel(SpriteId panelSprite, FitRule rule) {
+    ZoomPanel(panelSprite, rule);
+    // A panel is drawn afresh from its template whenever its texts change: only the shown
+    // size is kept, made now rather than in the first frame that shows it.
+    platform::PrepareSprite(panelSprite);
+    PanelFitted(panelSprite);
+}
+
+void ZoomPanel(SpriteId panelSprite, FitRule rule) {
     FittedSize size =
         FittedPanelSize(platform::SpriteWidth(panelSprite), platform::SpriteHeight(panelSprite),
                         rule, Display.ScreenHeight, platform::SpriteWidth(kSpriteMainMenu));
     platform::ZoomSprite(panelSprite, size.width, size.height);
-    // A panel is drawn afresh from its template whenever its texts change: only the shown
-    // size is kept, made now rather than in the first frame that shows it.
-    platform::PrepareSprite(panelSprite);
+}
+
+void PanelFitted(SpriteId panelSprite) {
     platform::ReleaseSpritePixels(panelSprite);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/navigation.h"
 #include "base/panel_layouts.h"
@@ -74,6 +75,20 @@ bool StartPanel(SpriteId panelSprite, SpriteId templateSprite);
 void DrawTitle(const layout::Title& title);
 int DrawWrapped(int x, int y, int width, int lineStep, const std::string& text,
                 platform::Rgba colour);
+// A line of text on a panel, in its template's pixels. A panel drawn a few lines a frame
+// lays its lines out first: the same lines DrawTitle and DrawWrapped draw, in their order.
+struct PanelLine {
+    platform::FontId font;
+    int x, y;
+    std::string text;
+    platform::Rgba colour;
+};
+// On the panel open for drawing; WrappedLines measures in the current drawing font and
+// returns the last line's y.
+void TitleLines(const layout::Title& title, std::vector<PanelLine>& lines);
+int WrappedLines(int x, int y, int width, int lineStep, const std::string& text,
+                 platform::Rgba colour, std::vector<PanelLine>& lines);
+void DrawPanelLine(const PanelLine& line);
 void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba colour, int width,
                      int height);
 // Width of a text in the current drawing font.
@@ -87,6 +102,10 @@ struct FittedSize {
 FittedSize FittedPanelSize(int templateWidth, int templateHeight, FitRule rule, int screenHeight,
                            int mainMenuWidth);
 void FitPanel(SpriteId panelSprite, FitRule rule);
+// FitPanel in two halves, for a fit made a step a frame: the zoom, then (once
+// platform::PrepareSpriteInSteps has made the picture) the natural pixels let go.
+void ZoomPanel(SpriteId panelSprite, FitRule rule);
+void PanelFitted(SpriteId panelSprite);
 void PlacePanel(PanelState& state, PanelKind kind, SpriteId panelSprite);
 // The top of the panel at rest, as the hit rectangles use it.
 int RestTop(const PanelState& state);

@@ -36,6 +36,10 @@ void DrawingFont(FontId font) {
     currentFont = font;
 }
 
+FontId CurrentDrawingFont() {
+    return currentFont;
+}
+
 void DrawText(int x, int y, const std::string& text, Rgba colour) {
     internal::Picture* picture = Target();
     const internal::FontSlot* font = internal::Font(currentFont);

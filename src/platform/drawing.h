@@ -13,6 +13,7 @@ bool StartDrawing(SpriteId id);
 void StopDrawing();
 
 void DrawingFont(FontId font);
+FontId CurrentDrawingFont();
 // Draws UTF-8 text with its box's top-left corner at (x, y).
 void DrawText(int x, int y, const std::string& text, Rgba colour = kWhite);
 // Size of the text's box in the current drawing font; 0 for an empty text.

@@ -28,6 +28,9 @@ namespace platform::internal {
 
 // Once SDL's video runs: the handler given to WhenDisplayLost hears of a lost display.
 void WatchDisplayConnection();
+// The frame the window manager will give the window, not shown yet, asked of it (an X
+// window manager that answers _NET_REQUEST_FRAME_EXTENTS); false where it cannot tell.
+bool AskWindowFrame(SDL_Window* window, int& width, int& height);
 
 // Blocks of kLargeBlock bytes and more come in 2 MiB pages where the kernel has them: far
 // fewer page faults for the big pictures. AllocateLarge gives null when it cannot map.

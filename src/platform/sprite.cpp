@@ -74,6 +74,14 @@ struct Sprite {
         std::shared_ptr<const internal::RunPicture> runs;
     };
     std::vector<Ahead> ahead;
+    // Its zoomed size resized a band of rows a call (PrepareSpriteInSteps), until whole.
+    struct Resizing {
+        internal::Resizer resizer;
+        Picture scaled;
+        int rows;
+        bool smooth;
+    };
+    std::optional<Resizing> resizing;
 
     // `picture` holds the pixels (not a canvas, released or packed sprite).
     bool PixelsHeld() const { return !canvas && !released && packed.empty(); }
@@ -91,6 +99,7 @@ struct Sprite {
         runs.reset();
         if (making) SDL_DestroyTexture(making);
         making = nullptr;
+        resizing.reset();
     }
     void DropAhead() {
         for (const Ahead& a : ahead)
@@ -372,6 +381,7 @@ SDL_Texture* TextureFor(Sprite& sprite) {
     sprite.texture =
         MakeTexture(sprite, sprite.Width(), sprite.Height(), sprite.opaque, sprite.core);
     sprite.textureSmooth = screen.smooth;
+    sprite.resizing.reset();
     if (sprite.texture && sprite.releaseWhenMade) sprite.LetGoOfPixels();
     return sprite.texture;
 }
@@ -991,6 +1001,52 @@ void PrepareSprite(SpriteId id) {
     TextureFor(*sprite);
 }
 
+bool PrepareSpriteInSteps(SpriteId id) {
+    constexpr int64_t kPixelsAStep = 64 * 1024;
+    Sprite* sprite = Find(id);
+    if (!sprite) return true;
+    const int width = sprite->Width(), height = sprite->Height();
+    // Made already, not resized from its pixels, or drawn from runs: as PrepareSprite does.
+    if ((sprite->texture && sprite->textureSmooth == screen.smooth) || !sprite->PixelsHeld() ||
+        sprite->keptAsRuns || sprite->runs || !screen.renderer || !SizeAllowed(width, height) ||
+        (width == sprite->picture.width && height == sprite->picture.height)) {
+        PrepareSprite(id);
+        return true;
+    }
+    auto& r = sprite->resizing;
+    if (!r || r->smooth != screen.smooth) {
+        r.emplace(Sprite::Resizing{internal::Resizer(sprite->picture.width, sprite->picture.height,
+                                                     width, height, screen.smooth),
+                                   Picture{}, 0, screen.smooth});
+        r->scaled.width = width;
+        r->scaled.height = height;
+        r->scaled.pixels.resize(static_cast<size_t>(width) * height);
+        // The texture's memory is faulted in a page a step too, not all in the last one.
+        const size_t bytes = r->scaled.pixels.size() * 4;
+        if (bytes >= internal::kLargeBlock) internal::ReadyLargeBlock(bytes);
+        return false;
+    }
+    if (r->rows < height) {
+        internal::ReadyLargeBlockBand();
+        const int end = static_cast<int>(
+            std::min<int64_t>(height, r->rows + std::max<int64_t>(1, kPixelsAStep / width)));
+        r->resizer.Rows(sprite->picture, r->rows, end,
+                        internal::PixelRows{r->scaled.pixels.data(), width, height,
+                                            static_cast<size_t>(width)});
+        r->rows = end;
+        return false;
+    }
+    const Picture scaled = std::move(r->scaled);
+    sprite->DropTexture();  // and the resizing
+    TakeAhead(*sprite);
+    if (!sprite->texture) {
+        sprite->texture = TextureOf(&scaled, sprite->opaque, sprite->core);
+        sprite->textureSmooth = screen.smooth;
+    }
+    internal::DropReadyLargeBlock();  // not taken (the texture could not be made)
+    if (sprite->texture && sprite->releaseWhenMade) sprite->LetGoOfPixels();
+    return true;
+}
 void PrepareSpriteSize(SpriteId id, int width, int height) {
     Sprite* sprite = Find(id);
     if (!sprite || !sprite->PixelsHeld() || !screen.renderer || !SizeAllowed(width, height)) return;

@@ -68,6 +68,10 @@ void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
 void PrepareSprite(SpriteId id);
+// PrepareSprite a step a call, for a picture made while nothing waits for it: each call
+// resizes a band of the zoomed size (about 64 thousand pixels), and the last one makes the
+// picture, the very one PrepareSprite makes. True once it is made (or there is none to make).
+bool PrepareSpriteInSteps(SpriteId id);
 // Makes ahead the picture for a size the sprite will be zoomed to: the frame that zooms
 // it there then costs no more than others. Kept until that zoom, or a change of pixels.
 void PrepareSpriteSize(SpriteId id, int width, int height);

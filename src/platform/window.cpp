@@ -41,6 +41,33 @@ void MeasureFrame(SDL_Window* window) {
     frameHeight = top + bottom;
 }
 
+// Before any framed game window was shown, the window manager's frame for one, asked for
+// a window that is never shown: the very first start sizes its window with it too.
+void AskFrameOnce() {
+    static bool asked = false;
+    if (asked || frameWidth + frameHeight > 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    asked = true;
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
+                                         64, SDL_WINDOW_HIDDEN);
+    if (!probe) return;
+    int width = 0, height = 0;
+    if (internal::AskWindowFrame(probe, width, height) && width + height > 0) {
+        frameWidth = width;
+        frameHeight = height;
+    }
+    SDL_DestroyWindow(probe);
+}
+
+// Native Wayland, or an X server of a Wayland compositor (Xwayland names its outputs
+// XWAYLAND0, XWAYLAND1 and so on), whose window manager places X windows as its own.
+bool CompositorPlacesWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (SDL_strcasecmp(driver, "wayland") == 0) return true;
+    const char* output = SDL_GetDisplayName(0);
+    return SDL_strcasecmp(driver, "x11") == 0 && output && SDL_strncmp(output, "XWAYLAND", 8) == 0;
+}
+
 struct LoadedCursor {
     SDL_Cursor* cursor = nullptr;  // null where the video driver has no cursors (headless)
     int width = 0, height = 0, hotX = 0, hotY = 0;
@@ -80,10 +107,10 @@ bool OpenGameWindow(int width, int height, const std::string& title, WindowStyle
     if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::Borderless) flags |= SDL_WINDOW_BORDERLESS;
-    // A Wayland compositor places windows itself (below its panel): the window manager's
-    // full screen is the one way to cover the display from its origin.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (style == WindowStyle::Borderless && driver && SDL_strcasecmp(driver, "wayland") == 0)
+    // A Wayland compositor places windows itself (below its panel), and ignores a move:
+    // the window manager's full screen, asked for before the window is mapped, is the one
+    // way to cover the display from its origin.
+    if (style == WindowStyle::Borderless && CompositorPlacesWindows())
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     internal::gameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -116,6 +143,7 @@ void ActivateGameWindow() {
 
 void WindowFrame(int& width, int& height) {
     if (internal::gameWindow) MeasureFrame(internal::gameWindow);
+    AskFrameOnce();
     width = frameWidth;
     height = frameHeight;
 }

@@ -18,7 +18,8 @@ void ShowGameWindow();
 void ActivateGameWindow();
 void MinimiseGameWindow();
 // What a framed game window adds to its client area (title bar and borders), as the
-// window manager framed the last one shown; 0 x 0 before any was.
+// window manager framed the last one shown; before any was, as it says it will frame one
+// (0 x 0 where it cannot tell).
 void WindowFrame(int& width, int& height);
 
 enum class WindowEvent {

@@ -4,7 +4,7 @@
 // Usage: tandrel-frame-figures GAME_DIR   (frame_figures.sh runs it under Xvfb)
 // Prints one tab-separated line per figure: FIGURE, what, frames, then in microseconds per
 // frame CPU, main thread and wall, the median and the worst frame's CPU, then the number
-// of frames the game was inactive.
+// of frames the game was inactive, then the main thread's CPU in its worst frame.
 #include <time.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -47,6 +47,7 @@ struct Figure {
     int inactive = 0;  // passes the game spent away (no drawing): the figure is off then
     double cpu = 0, thread = 0, wall = 0;
     std::vector<double> each;  // CPU of every frame
+    double threadWorst = 0;    // the main thread's CPU in its worst frame
 };
 
 void TimedPass(Figure& figure) {
@@ -57,7 +58,9 @@ void TimedPass(Figure& figure) {
     RunFramePass();
     const double spent = Micros(CLOCK_PROCESS_CPUTIME_ID) - cpu;
     figure.cpu += spent;
-    figure.thread += Micros(CLOCK_THREAD_CPUTIME_ID) - thread;
+    const double threadSpent = Micros(CLOCK_THREAD_CPUTIME_ID) - thread;
+    figure.thread += threadSpent;
+    figure.threadWorst = std::max(figure.threadWorst, threadSpent);
     figure.wall += Micros(CLOCK_MONOTONIC) - wall;
     figure.each.push_back(spent);
     ++figure.frames;
@@ -96,8 +99,9 @@ void Print(const char* what, Figure f) {
     if (f.frames == 0) return;
     const double n = f.frames;
     std::sort(f.each.begin(), f.each.end());
-    std::printf("FIGURE\t%s\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\n", what, f.frames, f.cpu / n,
-                f.thread / n, f.wall / n, f.each[f.each.size() / 2], f.each.back(), f.inactive);
+    std::printf("FIGURE\t%s\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t%.1f\n", what, f.frames,
+                f.cpu / n, f.thread / n, f.wall / n, f.each[f.each.size() / 2], f.each.back(),
+                f.inactive, f.threadWorst);
     std::fflush(stdout);
 }
 
@@ -179,8 +183,17 @@ int main(int argc, char** argv) {
     Print("title intro, still", still);
     Print("title intro, logo shrinking", zoom);
     Figure rise;
-    TimedPasses(rise, 60);  // the menu's rise ends in these
+    for (int i = 0; i < 60 && MainMenuPanel.state.slide != 0; ++i)
+        TimedPass(rise);
     Print("main menu rising", rise);
+    // Help and credits are made while the menu rests, a step a frame (the templates decode
+    // on another core meanwhile), and the next frame gives back the memory the making let
+    // go of: the worst frame is the figure to watch.
+    Figure making;
+    while (making.frames < 100000 && !ReadingPanelsReady())
+        TimedPass(making);
+    TimedPass(making);
+    Print("main menu resting, help and credits made", making);
     Figure menu;
     TimedPasses(menu, 600);
     Print("main menu at rest", menu);

@@ -40,6 +40,9 @@ for size in "${sizes[@]}"; do
                 printf "  %-28s %7.0f us  %5.2fx floor  target <= %4.2fx %-6s  median %6.0f, worst %6.0f, main thread %6.0f, wall %6.0f, %d frames", \
                     $2, $4, $4 / floor, target, ($4 / floor <= target ? "met" : "MISSED"), $7, $8, $5, $6, $3
                 if ($9 > 0) printf ", %d inactive", $9
+                # The worst frame above counts the helper threads too (a picture decoding
+                # on another core): the main thread alone in its worst frame.
+                if ($10 != "") printf ", main thread worst %6.0f", $10
                 printf "\n"
             }
             $1 == "TIME" {

@@ -133,7 +133,10 @@ e2e_screenshot() {
 # Pixel and geometry checks on a BMP screenshot.
 e2e_bmp() { python3 "$E2E_DIR/bmp_check.py" "$@"; }
 
-# Preferences beside the game: they are used, and screenshots and the run log land there.
+# The size a test that plays at any size plays at when given none: TANDREL_E2E_SIZE runs
+# the suite at one size (ctest -L e2e with TANDREL_E2E_SIZE=1024x768), else its own.
+e2e_size() { echo "${TANDREL_E2E_SIZE:-$1}"; }
+
 # The game at SIZE: 1280x720 is a window of that size on a larger display, any other size
 # borderless on a display of that size.
 e2e_setup_at() {
@@ -146,6 +149,7 @@ e2e_setup_at() {
     fi
 }
 
+# Preferences beside the game: they are used, and screenshots and the run log land there.
 e2e_prefs() {
     printf '[Settings]\r\nGameScreen = %s\r\nResolution = %s\r\nMusic = 0\r\n' "$1" "${2:-1}" \
         >"$E2E_ROOT/game/Tandrel.prefs"

@@ -498,7 +498,9 @@ def step_game_quit(win):
     in_menu = win.still(lambda s: pm.dimmed(board, s, before) and region(s, *panel) != region(before, *panel),
                         "Escape did not open the in-game menu over the dimmed board")
     strips = {k: centred_strip(win.sw, win.sh, row) for k, row in pm.GAME_ROWS.items()}
-    shot = win.press("Up", lambda s: [k for k, box in strips.items() if lit(s, box, 1)] == ["quit"],
+    # A lit label is hundreds of pixels in the hover colour; the panel's own art holds a
+    # stray one or two near it at some sizes (Restart's strip at 4:3).
+    shot = win.press("Up", lambda s: [k for k, box in strips.items() if lit(s, box)] == ["quit"],
                      "Up in the in-game menu did not light Quit game alone")
     win.press("Return", lambda s: not same(s, shot), "Return on Quit game did nothing")
     yes = confirm_yes(win, shot, "in-game quit")

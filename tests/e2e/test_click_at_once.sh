@@ -4,7 +4,7 @@
 # frame. The click acts where it is made: a board is dealt, Credits does not open. At
 # 1280 x 720 in a window, or borderless at the size given as a second argument.
 source "$(dirname "$0")/lib.sh"
-size=${2:-1280x720}
+size=${2:-$(e2e_size 1280x720)}
 e2e_setup_at "$1" "$size"
 e2e_start_game
 e2e_play "$size" click-at-once

@@ -4,7 +4,7 @@
 # stays within the card's margin on the board; at 1280 x 720 in a window (or borderless at
 # the size given as a second argument). E2E_SHOTS=1 keeps PNG copies in /tmp/tandrel-shots.
 source "$(dirname "$0")/lib.sh"
-size=${2:-1280x720}
+size=${2:-$(e2e_size 1280x720)}
 e2e_setup_at "$1" "$size"
 printf 'Language = en_GB\r\n' >>"$E2E_ROOT/game/Tandrel.prefs"
 # The pointer stays away: a hovered card or button would change under it.

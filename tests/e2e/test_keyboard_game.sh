@@ -7,7 +7,7 @@
 # code 0, the preferences hold the new language and the next start shows the very same
 # main menu. E2E_SHOTS=1 keeps PNG copies of the focus ring in /tmp/tandrel-shots.
 source "$(dirname "$0")/lib.sh"
-size=${2:-1280x720}
+size=${2:-$(e2e_size 1280x720)}
 e2e_setup_at "$1" "$size"
 prefs=$E2E_ROOT/game/Tandrel.prefs
 printf 'Language = en_GB\r\n' >>"$prefs"

@@ -3,8 +3,10 @@
 # headless weston has no seat), the game on SDL's Wayland driver. The studio logo and then
 # the main menu appear in weston's output, borderless covering all of it, and what weston
 # shows is the very frame F2 saves; a pair of cards is turned by clicks, the in-game menu
-# leads back to the main menu, and Escape there ends the game with status 0. E2E_SHOTS=1
-# keeps PNG copies of weston's output in /tmp/tandrel-shots.
+# leads back to the main menu, and Escape there ends the game with status 0. Then the game
+# on weston's Xwayland: borderless covers the output from its origin; and windowed on
+# weston, with a title bar. E2E_SHOTS=1 keeps PNG copies of weston's output in
+# /tmp/tandrel-shots.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" 1600x1000
 content=$(cd "$1/../content/pictures" && pwd)
@@ -14,7 +16,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No GPU: Mesa's CPU rasteriser serves weston, and SDL's texture behind the game's window.
 export LIBGL_ALWAYS_SOFTWARE=1
 weston --backend=x11-backend.so --width=1280 --height=720 --socket=tandrel-wayland \
-    --idle-time=0 --log="$E2E_ROOT/weston.log" >/dev/null 2>&1 &
+    --xwayland --idle-time=0 --log="$E2E_ROOT/weston.log" >/dev/null 2>&1 &
 WESTON_PID=$!
 E2E_PIDS+=("$WESTON_PID")
 WID=""
@@ -81,10 +83,68 @@ e2e_key Escape
 e2e_wait_exit 15
 [ "$EXIT_CODE" = "0" ] || e2e_fail "exit code after Escape in the main menu: $EXIT_CODE"
 e2e_check_run_log 1280x720
+
+# Under weston's Xwayland its window manager places X windows itself and ignores a move:
+# borderless still covers the output from its origin.
+xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_ROOT/weston.log" |
+    tail -n 1)
+[ -n "$xdisplay" ] || e2e_fail "weston started no Xwayland: $(tail -5 "$E2E_ROOT/weston.log")"
+e2e_prefs 2
+(cd "$E2E_ROOT" && exec env DISPLAY="$xdisplay" SDL_VIDEODRIVER=x11 "$GAME") \
+    >"$E2E_ROOT/game-xwayland.out" 2>&1 &
+GAME_PID=$!
+E2E_PIDS+=("$GAME_PID")
+geometry=none
+for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null ||
+        e2e_fail "the game ended under Xwayland: $(cat "$E2E_ROOT/game-xwayland.out")"
+    xwid=$(DISPLAY=$xdisplay xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null |
+        tail -n 1 || true)
+    if [ -n "$xwid" ]; then
+        geometry=$(DISPLAY=$xdisplay xwininfo -id "$xwid" | awk '
+            /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+            /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+        [ "$geometry" = "1280x720+0+0" ] && break
+    fi
+    sleep 0.2
+done
+[ "$geometry" = "1280x720+0+0" ] ||
+    e2e_fail "borderless under Xwayland at $geometry, not 1280x720+0+0"
+sleep 1
+output "$E2E_ROOT/work/xwayland-borderless.png"
+kill -TERM "$GAME_PID"
+e2e_wait_exit 15
+[ "$EXIT_CODE" = "0" ] || e2e_fail "exit code after SIGTERM under Xwayland: $EXIT_CODE"
+
+# Windowed on weston, which draws no title bar for its clients: SDL draws one with libdecor's
+# plugin, a near-black bar as wide as the window (about 24 rows), which nothing else on the
+# output shows (weston's own panel is grey).
+e2e_prefs 1 0
+(cd "$E2E_ROOT" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=tandrel-wayland \
+    "$GAME") >"$E2E_ROOT/game-windowed.out" 2>&1 &
+GAME_PID=$!
+E2E_PIDS+=("$GAME_PID")
+bar=0
+for i in $(seq 40); do
+    kill -0 "$GAME_PID" 2>/dev/null ||
+        e2e_fail "the game ended in a window: $(cat "$E2E_ROOT/game-windowed.out")"
+    output "bmp3:$E2E_ROOT/work/windowed-$i.bmp"
+    bar=$(e2e_bmp near "$E2E_ROOT/work/windowed-$i.bmp" 0 33 1280 720 3 2 2 12)
+    [ "$bar" -gt 10000 ] && break
+    sleep 0.5
+done
+[ "$bar" -gt 10000 ] || e2e_fail "the window on weston has no title bar ($bar title-bar pixels)"
+cp "$E2E_ROOT/work/windowed-$i.bmp" "$E2E_ROOT/work/windowed.bmp"
+kill -TERM "$GAME_PID"
+e2e_wait_exit 15
+[ "$EXIT_CODE" = "0" ] || e2e_fail "exit code after SIGTERM in a window: $EXIT_CODE"
+
 if [ -n "${E2E_SHOTS:-}" ]; then
     mkdir -p /tmp/tandrel-shots
     cp "$logo" /tmp/tandrel-shots/wayland-studio-logo.png
     convert "$E2E_ROOT/work/menu-in-weston.bmp" /tmp/tandrel-shots/wayland-menu.png
-    echo "kept /tmp/tandrel-shots/wayland-studio-logo.png and wayland-menu.png"
+    cp "$E2E_ROOT/work/xwayland-borderless.png" /tmp/tandrel-shots/
+    convert "$E2E_ROOT/work/windowed.bmp" /tmp/tandrel-shots/wayland-windowed.png
+    echo "kept wayland-studio-logo, wayland-menu, xwayland-borderless and wayland-windowed PNGs"
 fi
 echo "PASS wayland"

@@ -11,5 +11,10 @@ namespace internal {
 
 void WatchDisplayConnection() {}
 
+// Windows frames a window as it is made: its size is known from the window itself.
+bool AskWindowFrame(SDL_Window*, int&, int&) {
+    return false;
+}
+
 }  // namespace internal
 }  // namespace platform

@@ -377,7 +377,8 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsAreMadeWhileTheMenuRests) {
     const SpriteId sprites[] = {kSpriteHelp, kSpriteCredits};
     auto ready = [](SpriteId sprite) {
         return platform::SpriteExists(sprite) &&
-               platform::SpriteHeight(sprite) != platform::SpriteNaturalHeight(sprite);
+               platform::SpriteHeight(sprite) != platform::SpriteNaturalHeight(sprite) &&
+               platform::testing::SpriteHoldsDrawnPicture(sprite);
     };
     ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
     Passes(10);
@@ -404,14 +405,48 @@ TEST_F(SettingsPanelFlow, HelpAndCreditsAreMadeWhileTheMenuRests) {
     for (SpriteId sprite : sprites)
         EXPECT_FALSE(platform::SpriteExists(sprite)) << sprite;
     // Back at rest, the templates decode on another core before the panels are drawn (slow
-    // under the sanitizers): frames come at their own pace meanwhile.
+    // under the sanitizers): frames come at their own pace meanwhile. A step a pass, no pass
+    // carrying a whole panel: help's lines are drawn over several passes at its natural
+    // size, then its fitted size is made over several more.
+    int drawing = 0, fitting = 0;
     for (int i = 0; i < 20000 && !(ready(kSpriteHelp) && ready(kSpriteCredits)); ++i) {
         RunFramePass();
+        if (platform::SpriteExists(kSpriteHelp) && !ready(kSpriteHelp)) {
+            const bool natural =
+                platform::SpriteHeight(kSpriteHelp) == platform::SpriteNaturalHeight(kSpriteHelp);
+            ++(natural ? drawing : fitting);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(Shell.ScreenState, Screen::MainMenu);
     for (SpriteId sprite : sprites)
         EXPECT_TRUE(ready(sprite)) << sprite;
+    // More than the copy and one pass of lines; more than the zoom and one band.
+    EXPECT_GT(drawing, 2);
+    EXPECT_GT(fitting, 2);
+}
+
+// Help made ahead while the menu rests shows the very frame help made in its opening frame
+// shows.
+TEST_F(SettingsPanelFlow, HelpMadeAheadLooksAsHelpMadeAtOnce) {
+    auto helpAtRest = [] {
+        ClickButton(MainMenuPanel, 3);
+        Passes(60);
+        EXPECT_EQ(Shell.ScreenState, Screen::Help);
+        const uint64_t shown = platform::testing::ShownFrameHash();
+        PressKey("Escape");
+        Passes(60);
+        EXPECT_EQ(Shell.ScreenState, Screen::MainMenu);
+        return shown;
+    };
+    for (int i = 0; i < 20000 && !ReadingPanelsReady(); ++i) {
+        RunFramePass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ReadingPanelsReady());
+    const uint64_t ahead = helpAtRest();
+    ForgetReadingPanels();
+    EXPECT_EQ(helpAtRest(), ahead);
 }
 
 // Resident memory in KiB, once the allocator has given back what it holds free, and the

@@ -1176,6 +1176,65 @@ TEST_F(Screen, ASizeMadeAheadLooksAsTheZoomMadeOnTheSpot) {
     }
 }
 
+// A picture made a band a call is not made by the first call, and once made it is the very
+// picture PrepareSprite makes at once: shrunk, grown to several bands, zoomed anew or drawn
+// on while under way.
+TEST_F(Screen, APictureMadeInStepsIsTheOneMadeAtOnce) {
+    Pixels varied = Filled(90, 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x)
+            varied.argb[y * 90 + x] = static_cast<uint32_t>(255 - x) << 24 | (x * 2) << 16 |
+                                      (y * 4) << 8 | ((x * y) & 0xFF);
+    struct Case {
+        const char* what;
+        int width, height;  // zoomed to this size first
+        int midway;         // 0, or 1: zoomed to 41 x 27 after two calls, 2: drawn on then
+    };
+    const Case cases[] = {
+        {"shrunk", 41, 27, 0},
+        {"grown to several bands", 700, 400, 0},
+        {"zoomed anew midway", 700, 400, 1},
+        {"drawn on midway", 700, 400, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(1, varied);
+        Make(2, varied);
+        Make(3, Filled(8, 8, 0xFF0000FFu));
+        platform::ZoomSprite(1, c.width, c.height);
+        platform::ZoomSprite(2, c.width, c.height);
+        EXPECT_FALSE(platform::PrepareSpriteInSteps(1));
+        EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1)) << "made at the first call";
+        EXPECT_FALSE(platform::PrepareSpriteInSteps(1));
+        if (c.midway == 1) {
+            platform::ZoomSprite(1, 41, 27);
+            platform::ZoomSprite(2, 41, 27);
+        }
+        if (c.midway == 2) {
+            for (platform::SpriteId id : {1, 2}) {
+                ASSERT_TRUE(platform::StartDrawing(id));
+                platform::DrawSpriteOnto(3, 20, 20);
+                platform::StopDrawing();
+            }
+        }
+        int calls = 0;
+        while (calls < 1000 && !platform::PrepareSpriteInSteps(1))
+            ++calls;
+        EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(1));
+        platform::PrepareSprite(2);
+        for (int x : {-300, 5}) {
+            Background(kWhite);
+            platform::DisplayTransparentSprite(2, x, 5);
+            const Pixels atOnce = Grab();
+            platform::FlipBuffers();
+            Background(kWhite);
+            platform::DisplayTransparentSprite(1, x, 5);
+            EXPECT_EQ(Grab().argb, atOnce.argb) << "at x " << x;
+            platform::FlipBuffers();
+        }
+    }
+}
+
 TEST_F(Screen, ClosingTheScreenLosesCanvases) {
     ASSERT_EQ(platform::CreateCanvas(60, kWidth, kHeight), 60);
     const int generation = platform::CanvasGeneration();
