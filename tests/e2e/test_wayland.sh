@@ -89,6 +89,14 @@ e2e_check_run_log 1280x720
 xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_ROOT/weston.log" |
     tail -n 1)
 [ -n "$xdisplay" ] || e2e_fail "weston started no Xwayland: $(tail -5 "$E2E_ROOT/weston.log")"
+# weston starts its X server and window manager at the first X client: a desktop has them
+# running before a game starts, so the test waits for the window manager to announce itself.
+for _ in $(seq 50); do
+    DISPLAY=$xdisplay xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.2
+done
+DISPLAY=$xdisplay xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    e2e_fail "weston's X window manager did not start"
 e2e_prefs 2
 (cd "$E2E_ROOT" && exec env DISPLAY="$xdisplay" SDL_VIDEODRIVER=x11 "$GAME") \
     >"$E2E_ROOT/game-xwayland.out" 2>&1 &
