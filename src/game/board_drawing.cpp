@@ -115,27 +115,7 @@ void LetGoOfComposedBoard() {
     composed = ComposedBoard{};
 }
 
-// Whether the canvas showed the same cards in the frame before (it was not composed again).
-bool SameCanvasAsLastFrame() {
-    if (!CanvasStillValid()) return false;
-    for (int i = 0; i < kCardCount; ++i)
-        if (!(composed.cards[i] == Composed(Board.cells[i]))) return false;
-    return true;
-}
-
-void DrawBoard(bool onLastFrame) {
-    // Only the fading pair changes from frame to frame: where the screen keeps the last
-    // frame, its two places are put back from the canvas and drawn at the new level.
-    if (onLastFrame && SameCanvasAsLastFrame() && platform::ContinueLastFrame()) {
-        for (const CardCell& cell : Board.cells) {
-            if (cell.state != Matched) continue;
-            const int side = cell.right - cell.left + kShadowOffset;
-            platform::DisplaySpriteArea(kSpriteBoardCanvas, cell.left, cell.top, side, side);
-            const int level = TakeFadeLevel();
-            DrawCard(cell, cell.face, level / 2, level);
-        }
-        return;
-    }
+void DrawBoard() {
     if (CanvasShowsBoard()) {
         platform::DisplaySprite(kSpriteBoardCanvas, 0, 0);
     } else {

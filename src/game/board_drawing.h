@@ -3,9 +3,7 @@
 #pragma once
 
 // Draws the board and lowers the fade of a found pair by 4 for each of its cards drawn.
-// `onLastFrame`: the frame shown last was this board and nothing over it, so where the
-// screen keeps it only the fading pair's places are drawn again.
-void DrawBoard(bool onLastFrame = false);
+void DrawBoard();
 // Forgets the composed board, so the next drawing composes it afresh.
 void ForgetComposedBoard();
 // Lets go of the composed board's canvas (a screen of pixels) once play is left for the

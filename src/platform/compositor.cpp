@@ -34,19 +34,13 @@ struct FrameDraws {
     std::vector<ScreenDraw> shown, drawing;
     bool shownKnown = false;  // `shown` made the picture on screen, from black
     bool repeating = true;    // every draw so far repeats `shown`; none made yet
-    bool whole = true;        // the frame is drawn from black, not on the last frame
     // It stopped repeating `shown` at draw `changedFrom`, and all its draws are put off to
     // the flip, where only the part of the screen the changed ones cover is drawn again.
     bool changing = false;
     size_t changedFrom = 0;
-    // Drawn on the frame shown last (not whole): where its draws went, and whether that is
-    // all it changed (nothing was drawn before it took the last frame).
-    std::vector<SDL_Rect> onLastDrawn;
-    bool onLastKnown = false;
 };
 FrameDraws frame;
 int sparedFrames = 0;
-SDL_Rect windowClip{};  // the changed part being drawn
 
 void Perform(const ScreenDraw& draw) {
     if (draw.part) {
@@ -91,41 +85,40 @@ void SetChangedParts(const std::vector<SDL_Rect>& areas) {
     }
 }
 
-// At the flip, a frame that changed only in part of a window that kept the frame shown:
-// only that part (where the changed draws were and are now) is drawn again, every draw
-// clipped to it, and only it is presented. False where the whole must be drawn.
-bool DrawChangedPart() {
-    if (!internal::BackBufferHoldsShownFrame() || !WindowTakingBlends()) return false;
-    SDL_Rect changed{};
-    // Draw for draw, only those that differ change the screen (a card fading under the veil
-    // changes only its place, the veil over it is drawn again there); else all from the
-    // first that differs.
+// The parts of the screen a frame changed from the one shown: where the draws that differ
+// were and are now, each area joined with those it overlaps (a pair of cards fading far
+// apart stays two parts). Draw for draw where the frame pairs with the last, so a card
+// fading under the veil changes only its place; else all from the first that differs.
+std::vector<SDL_Rect> ChangedParts() {
+    std::vector<SDL_Rect> parts;
     const bool paired = frame.shown.size() == frame.drawing.size();
-    for (size_t i = frame.changedFrom; i < frame.shown.size(); ++i) {
-        if (paired && frame.shown[i] == frame.drawing[i]) continue;
-        const SDL_Rect area = DrawArea(frame.shown[i]);
-        SDL_UnionRect(&changed, &area, &changed);
-    }
-    for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
-        if (paired && frame.shown[i] == frame.drawing[i]) continue;
-        const SDL_Rect area = DrawArea(frame.drawing[i]);
-        SDL_UnionRect(&changed, &area, &changed);
-    }
-    const SDL_Rect whole{0, 0, screen.width, screen.height};
-    if (!SDL_IntersectRect(&changed, &whole, &windowClip)) windowClip = SDL_Rect{};
+    for (size_t i = frame.changedFrom; i < frame.shown.size(); ++i)
+        if (!paired || !(frame.shown[i] == frame.drawing[i]))
+            AddArea(parts, DrawArea(frame.shown[i]));
+    for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i)
+        if (!paired || !(frame.shown[i] == frame.drawing[i]))
+            AddArea(parts, DrawArea(frame.drawing[i]));
+    return parts;
+}
+
+// At the flip, a frame that changed only in parts of a window that kept the frame shown:
+// only those parts are drawn again, each from black as a whole frame starts and every draw
+// clipped to it, and only they are presented. False where the whole must be drawn.
+bool DrawChangedParts() {
+    if (!internal::BackBufferHoldsShownFrame() || !WindowTakingBlends()) return false;
+    SetChangedParts(ChangedParts());
     internal::TakeShownFrame();
     screen.changedPartOnly = true;
-    SetChangedParts({windowClip});
-    if (SDL_RectEmpty(&windowClip)) return true;
-    SDL_RenderSetClipRect(screen.renderer, &windowClip);
-    // Black first there, as a whole frame starts.
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(screen.renderer, &windowClip);
-    ClipWindowDraws(&windowClip);
-    for (const ScreenDraw& draw : frame.drawing) {
-        const SDL_Rect area = DrawArea(draw);
-        if (SDL_HasIntersection(&area, &windowClip)) Perform(draw);
+    for (const SDL_Rect& part : screen.changedParts) {
+        SDL_RenderSetClipRect(screen.renderer, &part);
+        SDL_RenderFillRect(screen.renderer, &part);
+        ClipWindowDraws(&part);
+        for (const ScreenDraw& draw : frame.drawing) {
+            const SDL_Rect area = DrawArea(draw);
+            if (SDL_HasIntersection(&area, &part)) Perform(draw);
+        }
     }
     ClipWindowDraws(nullptr);
     SDL_RenderSetClipRect(screen.renderer, nullptr);
@@ -136,8 +129,7 @@ bool DrawChangedPart() {
 // draws are known (the flip), so a frame that changed in part may draw only that part.
 void MakePutOff(bool frameDone) {
     if (frameDone && frame.repeating && !frame.drawing.empty() &&
-        frame.drawing.size() < frame.shown.size() && frame.whole && frame.shownKnown &&
-        WindowTakingBlends()) {
+        frame.drawing.size() < frame.shown.size() && frame.shownKnown && WindowTakingBlends()) {
         // The frame shown but for its last draws: only where they were changes.
         frame.repeating = false;
         frame.changing = true;
@@ -148,19 +140,18 @@ void MakePutOff(bool frameDone) {
         if (frame.changedFrom >= frame.shown.size() && internal::BackBufferHoldsShownFrame()) {
             // All of the frame on screen, and draws added at its end: only they are made.
             internal::TakeShownFrame();
-            SDL_Rect added{};
+            std::vector<SDL_Rect> added;
             for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
                 Perform(frame.drawing[i]);
-                const SDL_Rect area = DrawArea(frame.drawing[i]);
-                SDL_UnionRect(&added, &area, &added);
+                AddArea(added, DrawArea(frame.drawing[i]));
             }
             if (frameDone && WindowTakingBlends()) {
-                SetChangedParts({added});
+                SetChangedParts(added);
                 screen.changedPartOnly = true;
             }
             return;
         }
-        if (frameDone && DrawChangedPart()) return;
+        if (frameDone && DrawChangedParts()) return;
         for (const ScreenDraw& draw : frame.drawing)
             Perform(draw);
         return;
@@ -169,7 +160,7 @@ void MakePutOff(bool frameDone) {
     frame.repeating = false;
     // All of the frame on screen, put off: the back buffer holds it already. (The last
     // frame of the studio logo frees it, whose picture went once shown.)
-    if (frame.whole && frame.shownKnown && frame.drawing.size() == frame.shown.size() &&
+    if (frame.shownKnown && frame.drawing.size() == frame.shown.size() &&
         internal::BackBufferHoldsShownFrame()) {
         internal::TakeShownFrame();
         return;
@@ -193,8 +184,8 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     const size_t n = frame.drawing.size();
     if (frame.repeating && n <= frame.shown.size() && frame.shown[n - 1] == draw) return;
     if (frame.changing) return;  // put off to the flip
-    if (frame.repeating && frame.whole && frame.shownKnown && n > 1 &&
-        internal::BackBufferHoldsShownFrame() && WindowTakingBlends()) {
+    if (frame.repeating && frame.shownKnown && n > 1 && internal::BackBufferHoldsShownFrame() &&
+        WindowTakingBlends()) {
         // It repeated the frame shown up to here: perhaps only a part of it changes.
         frame.repeating = false;
         frame.changing = true;
@@ -205,7 +196,6 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     DrawPutOff();
     frame.drawing.push_back(draw);
     Perform(draw);
-    if (!frame.whole) AddArea(frame.onLastDrawn, DrawArea(draw));
 }
 
 // Before anything changes what a sprite shows, the draws put off that show it are made
@@ -225,13 +215,8 @@ void Changing(SpriteId id, Sprite& sprite) {
 }
 
 bool FrameRepeatsShown(bool screenKeepsFrame) {
-    if (!frame.whole && frame.onLastKnown && WindowTakingBlends()) {
-        // Drawn on the last frame: only where its draws went changed on screen.
-        SetChangedParts(frame.onLastDrawn);
-        screen.changedPartOnly = true;
-    }
     // Nothing drawn at all (a game away) leaves the screen's picture as it was.
-    const bool idle = frame.drawing.empty() && frame.whole;
+    const bool idle = frame.drawing.empty();
     if (idle && screen.exposed && !screen.software && frame.shownKnown && screen.drawnOn) {
         // Uncovered meanwhile, a window that holds no picture of its own (an OpenGL
         // renderer's) shows the last frame only when it is drawn again.
@@ -245,21 +230,12 @@ bool FrameRepeatsShown(bool screenKeepsFrame) {
     if (!same) {
         MakePutOff(screenKeepsFrame);
         std::swap(frame.shown, frame.drawing);
-        frame.shownKnown = frame.whole;
+        frame.shownKnown = true;
     }
     frame.drawing.clear();
     frame.repeating = true;
-    frame.whole = true;
     sparedFrames += same && !idle;
     return same;
-}
-
-void FrameOnLastFrame() {
-    frame.onLastKnown = frame.drawing.empty();
-    frame.onLastDrawn.clear();
-    DrawPutOff();
-    frame.repeating = false;
-    frame.whole = false;
 }
 
 void FrameDrawsForgotten() {

@@ -212,13 +212,6 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
         platform::FlipBuffers();
     }
     const int spared = platform::testing::SparedFrames();
-    // A frame drawn on the last one leaves the screen's picture unknown to the next.
-    ASSERT_TRUE(platform::ContinueLastFrame());
-    platform::DisplaySprite(1, 10, 10);
-    platform::FlipBuffers();
-    platform::DisplaySprite(1, 10, 10);
-    platform::FlipBuffers();
-    EXPECT_EQ(platform::testing::SparedFrames(), spared);
     // A new screen knows nothing of what the old one showed.
     platform::CloseScreen();
     ASSERT_TRUE(platform::OpenWindowedScreen());
@@ -228,16 +221,18 @@ TEST_F(Screen, AFrameIsDrawnAgainOnAScreenThatDoesNotKeepIt) {
     EXPECT_EQ(platform::testing::SparedFrames(), spared);
 }
 
-// A frame drawn on the last one is sent to the window only where its draws went, each
-// changed pixel within; one that drew nothing sends nothing, and one whose window was
-// uncovered meanwhile sends all of it.
-TEST_F(Screen, AFrameDrawnOnTheLastIsSentOutOnlyWhereItsDrawsWent) {
+// A frame that changed in places far apart is sent to the window as that many parts, each
+// changed pixel within; one whose window was uncovered meanwhile is sent whole.
+TEST_F(Screen, AFrameChangedInPlacesIsSentOutOnlyThere) {
     const Pixels backdrop = Backdrop();
     Make(1, backdrop);
     Make(2, Filled(16, 16, 0xC0F0E000u));
     Make(3, Filled(30, 20, 0xFF3060A0u));
-    auto wholeFrame = [] {
+    // The backdrop, a card at (20, 10) at `level` and a picture whose left edge is at `edge`.
+    auto frame = [](int level, int edge) {
         platform::DisplaySprite(1, 0, 0);
+        platform::DisplayTransparentSprite(2, 20, 10, level);
+        platform::DisplayTransparentSprite(3, edge, 90);
         platform::FlipBuffers();
     };
     using Part = std::tuple<int, int, int, int>;
@@ -248,42 +243,25 @@ TEST_F(Screen, AFrameDrawnOnTheLastIsSentOutOnlyWhereItsDrawsWent) {
         return parts;
     };
     const std::vector<Part> all{{0, 0, kWidth, kHeight}};
-    wholeFrame();
+    frame(255, 130);
     EXPECT_EQ(sent(), all);
 
-    // A card fading at one place, a picture put back at another, one moved off the edge.
+    // A card fading at one place, a picture moving off the edge at another.
     const std::vector<uint32_t> before = platform::testing::ShownFramePixels();
     const int partly = platform::testing::PartlyPresentedFrames();
-    ASSERT_TRUE(platform::ContinueLastFrame());
-    platform::DisplaySpriteArea(1, 20, 10, 16, 16);
-    platform::DisplayTransparentSprite(2, 20, 10, 100);
-    platform::DisplayTransparentSprite(3, 140, 90);
-    platform::FlipBuffers();
+    frame(100, 140);
     EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
-    // The card over the picture put back is one part with it; the picture at the edge
-    // is sent only where it is on screen.
-    EXPECT_EQ(sent(), (std::vector<Part>{{20, 10, 16, 16}, {140, 90, kWidth - 140, 20}}));
+    // Where the picture was and is now is one part, sent only where it is on screen.
+    EXPECT_EQ(sent(), (std::vector<Part>{{20, 10, 16, 16}, {130, 90, kWidth - 130, 20}}));
     const std::vector<uint32_t> after = platform::testing::ShownFramePixels();
     EXPECT_NE(after, before);
     EXPECT_EQ(ChangedOutsidePresented(before, after), 0);
 
-    ASSERT_TRUE(platform::ContinueLastFrame());
-    platform::FlipBuffers();
-    EXPECT_TRUE(sent().empty()) << "nothing drawn, nothing sent";
+    frame(60, 140);
+    EXPECT_EQ(sent(), (std::vector<Part>{{20, 10, 16, 16}})) << "only the card changed";
 
-    wholeFrame();
-    ASSERT_TRUE(platform::ContinueLastFrame());
-    platform::DisplayTransparentSprite(2, 50, 50, 200);
     ASSERT_TRUE(platform::testing::InjectWindowEvent("exposed"));
-    platform::FlipBuffers();
-    EXPECT_EQ(sent(), all);
-
-    // Draws put off before it went on from the last frame are made whole then: all of it.
-    wholeFrame();
-    platform::DisplaySprite(1, 0, 0);
-    ASSERT_TRUE(platform::ContinueLastFrame());
-    platform::DisplayTransparentSprite(2, 50, 50, 200);
-    platform::FlipBuffers();
+    frame(30, 140);
     EXPECT_EQ(sent(), all);
 }
 
@@ -298,7 +276,7 @@ TEST_F(Screen, APartReachingOffTheScreenIsCopiedPixelForPixel) {
     Make(3, halves);
     platform::DisplaySprite(4, 0, 0);
     platform::FlipBuffers();
-    ASSERT_TRUE(platform::ContinueLastFrame());
+    platform::DisplaySprite(4, 0, 0);
     platform::DisplaySpriteArea(3, 100, 80, 100, 100);
     const Pixels frame = Grab();
     for (const auto& [x, y, argb] :
