@@ -38,6 +38,10 @@ struct FrameDraws {
     // the flip, where only the part of the screen the changed ones cover is drawn again.
     bool changing = false;
     size_t changedFrom = 0;
+    // A sprite it showed changed after all of the shown frame's draws were made again (the
+    // intro's logo zoomed for the next frame): the changed parts were drawn then, and later
+    // draws are made at once and join them.
+    bool partsDrawn = false;
 };
 FrameDraws frame;
 int sparedFrames = 0;
@@ -101,6 +105,19 @@ std::vector<SDL_Rect> ChangedParts() {
     return parts;
 }
 
+// Whether the frame's first draw there copies a picture over all of `part` (the board's
+// canvas, the title), which then needs no black under it.
+bool CopiedOver(const SDL_Rect& part) {
+    for (const ScreenDraw& draw : frame.drawing) {
+        const SDL_Rect area = DrawArea(draw);
+        if (!SDL_HasIntersection(&area, &part)) continue;
+        SDL_Rect both;
+        return !draw.blend && !draw.part && SDL_IntersectRect(&area, &part, &both) &&
+               SDL_RectEquals(&both, &part);
+    }
+    return false;
+}
+
 // At the flip, a frame that changed only in parts of a window that kept the frame shown:
 // only those parts are drawn again, each from black as a whole frame starts and every draw
 // clipped to it, and only they are presented. False where the whole must be drawn.
@@ -113,7 +130,7 @@ bool DrawChangedParts() {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     for (const SDL_Rect& part : screen.changedParts) {
         SDL_RenderSetClipRect(screen.renderer, &part);
-        SDL_RenderFillRect(screen.renderer, &part);
+        if (!CopiedOver(part)) SDL_RenderFillRect(screen.renderer, &part);
         ClipWindowDraws(&part);
         for (const ScreenDraw& draw : frame.drawing) {
             const SDL_Rect area = DrawArea(draw);
@@ -128,6 +145,7 @@ bool DrawChangedParts() {
 // Draws what was put off: the frame no longer repeats the last one. `frameDone`: all its
 // draws are known (the flip), so a frame that changed in part may draw only that part.
 void MakePutOff(bool frameDone) {
+    if (frame.partsDrawn) return;  // nothing is put off
     if (frameDone && frame.repeating && !frame.drawing.empty() &&
         frame.drawing.size() < frame.shown.size() && frame.shownKnown && WindowTakingBlends()) {
         // The frame shown but for its last draws: only where they were changes.
@@ -181,6 +199,13 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     const ScreenDraw draw{id,     sprite.look, x,     y,    width,
                           height, intensity,   blend, part, screen.smooth};
     frame.drawing.push_back(draw);
+    if (frame.partsDrawn) {
+        Perform(draw);
+        std::vector<SDL_Rect> parts = screen.changedParts;
+        AddArea(parts, DrawArea(draw));
+        SetChangedParts(parts);
+        return;
+    }
     const size_t n = frame.drawing.size();
     if (frame.repeating && n <= frame.shown.size() && frame.shown[n - 1] == draw) return;
     if (frame.changing) return;  // put off to the flip
@@ -202,10 +227,16 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
 // with it as it was (and all the others with them, to keep their order).
 void DrawPutOffShowing(SpriteId id) {
     for (const ScreenDraw& draw : frame.drawing) {
-        if (draw.id == id) {
-            DrawPutOff();
+        if (draw.id != id) continue;
+        // Every draw of the frame shown is matched already: only the parts changed so far
+        // are drawn now, as the flip would.
+        if (frame.changing && frame.drawing.size() >= frame.shown.size() && DrawChangedParts()) {
+            frame.changing = false;
+            frame.partsDrawn = true;
             return;
         }
+        DrawPutOff();
+        return;
     }
 }
 
@@ -234,6 +265,7 @@ bool FrameRepeatsShown(bool screenKeepsFrame) {
     }
     frame.drawing.clear();
     frame.repeating = true;
+    frame.partsDrawn = false;
     sparedFrames += same && !idle;
     return same;
 }

@@ -265,6 +265,37 @@ TEST_F(Screen, AFrameChangedInPlacesIsSentOutOnlyThere) {
     EXPECT_EQ(sent(), all);
 }
 
+// A sprite changed once its frame is drawn (the intro's logo zoomed for the next frame)
+// still lets that frame be drawn and sent only where it changed, looking as drawn whole.
+TEST_F(Screen, ASpriteChangedAfterItsFrameIsDrawnLeavesThatFrameSentInPart) {
+    Make(1, Backdrop());
+    Make(2, Filled(16, 16, 0xC0F0E000u));
+    Make(3, Filled(kWidth, kHeight, kWhite));
+    auto frame = [](int x) {
+        platform::DisplaySprite(1, 0, 0);
+        platform::DisplayTransparentSprite(2, x, 10);
+    };
+    frame(20);
+    platform::FlipBuffers();
+    const int partly = platform::testing::PartlyPresentedFrames();
+    frame(30);
+    platform::ZoomSprite(2, 8, 8);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::PartlyPresentedFrames(), partly + 1);
+    const auto sent = platform::testing::LastPresentedParts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::tuple(sent[0].x, sent[0].y, sent[0].width, sent[0].height),
+              std::tuple(20, 10, 26, 16));
+    const std::vector<uint32_t> inPart = platform::testing::ShownFramePixels();
+    // The same frame drawn whole, after one that shares nothing with it.
+    platform::DisplaySprite(3, 0, 0);
+    platform::FlipBuffers();
+    platform::ZoomSprite(2, -1, -1);
+    frame(30);
+    platform::FlipBuffers();
+    EXPECT_EQ(platform::testing::ShownFramePixels(), inPart);
+}
+
 // A part of a screen picture put back where something changed may reach off the screen:
 // only the part on it is copied, each pixel to its own place.
 TEST_F(Screen, APartReachingOffTheScreenIsCopiedPixelForPixel) {
