@@ -97,7 +97,6 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
     // runs where they can be (a field even across most of its width, behind a line of text).
     platform::KeepSpriteAsRuns(spriteNo);
     platform::ReleaseSpritePixels(spriteNo);
-    platform::PrepareSprite(spriteNo);
 }
 
 FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth) {
@@ -126,7 +125,6 @@ void FitPanel(SpriteId panelSprite, FitRule rule) {
     platform::ZoomSprite(panelSprite, size.width, size.height);
     // A panel is drawn afresh from its template whenever its texts change: only the shown
     // size is kept, made now rather than in the first frame that shows it.
-    platform::PrepareSprite(panelSprite);
     platform::ReleaseSpritePixels(panelSprite);
 }
 

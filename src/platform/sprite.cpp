@@ -239,7 +239,11 @@ void ReleaseSpritePixels(SpriteId id) {
     if ((sprite->texture && sprite->textureSmooth == screen.smooth) ||
         (sprite->runs && sprite->runsSmooth == screen.smooth)) {
         sprite->LetGoOfPixels();  // made already: the pixels go now
+        return;
     }
+    // The pixels are final: what the sprite is drawn with is made now, and they go with it.
+    if (sprite->keptAsRuns && internal::RunsFor(*sprite)) return;
+    internal::TextureFor(*sprite);
 }
 
 bool SaveSpriteAsBmp(SpriteId id, const std::string& path) {

@@ -111,9 +111,7 @@ TEST_F(Screen, AStripKeptAsRunsWithoutItsPixelsLooksAsItsTexture) {
     platform::ZoomSprite(1, width, height);
     platform::KeepSpriteAsRuns(1);
     platform::ReleaseSpritePixels(1);
-    EXPECT_EQ(platform::SpritePixel(1, 30, 4), strip.argb[4 * kStripWidth + 30]) << "not made yet";
-    platform::PrepareSprite(1);
-    EXPECT_EQ(platform::SpritePixel(1, 30, 4), 0u) << "its pixels let go once its runs are made";
+    EXPECT_EQ(platform::SpritePixel(1, 30, 4), 0u) << "its runs made at once, its pixels let go";
     EXPECT_LT(Allocated() - before, int64_t{width} * height * 4 / 2) << "held as runs";
     EXPECT_FALSE(platform::testing::SpriteHoldsDrawnPicture(1));
     EXPECT_EQ(platform::SpriteWidth(1), width);
@@ -149,17 +147,31 @@ TEST_F(Screen, AStripKeptAsRunsWithoutItsPixelsLooksAsItsTexture) {
 // under a panel, the last draw gone, draws added at the end, a panel partly off screen;
 // and over the black a picture leaves uncovered (a title on an odd-shaped window), which
 // the changed part starts from again, as a whole frame does.
+// Letting go of its pixels, a sprite is made at once at its drawn size: the frame that
+// first shows it costs no more than others, and the pixels go then, not at that frame.
+TEST_F(Screen, ASpriteLettingGoOfItsPixelsIsMadeAtOnce) {
+    Make(1, Filled(20, 20, 0xFF336699u));
+    platform::ZoomSprite(1, 10, 10);
+    platform::ReleaseSpritePixels(1);
+    EXPECT_TRUE(platform::testing::SpriteHoldsDrawnPicture(1));
+    EXPECT_EQ(platform::SpritePixel(1, 0, 0), 0u) << "its pixels went once it was made";
+    platform::DisplaySprite(1, 5, 5);
+    const Pixels frame = Grab();
+    EXPECT_EQ(frame.argb[9 * kWidth + 9], 0xFF336699u);
+    EXPECT_EQ(frame.argb[15 * kWidth + 15], 0xFF000000u);
+    platform::FlipBuffers();
+}
+
 // Letting go of the pixels gives their memory back, not only their contents.
 TEST_F(Screen, ASpriteThatLetsGoOfItsPixelsGivesTheirMemoryBack) {
     ASSERT_EQ(platform::CreateSprite(1, 2000, 2000), 1);
     platform::ZoomSprite(1, 20, 20);
     const int64_t before = Allocated();
     platform::ReleaseSpritePixels(1);
-    // Kept until the drawn picture is made, then given back: all but the little the
+    // The drawn picture is made at once and the pixels given back: all but the little the
     // 20 x 20 copy takes.
-    EXPECT_LT(before - Allocated(), int64_t{2000} * 2000 * 4 / 10);
-    platform::DisplaySprite(1, 0, 0);
     EXPECT_GE(before - Allocated(), int64_t{2000} * 2000 * 4 * 9 / 10);
+    platform::DisplaySprite(1, 0, 0);
     EXPECT_EQ(platform::SpriteWidth(1), 20);
 }
 
