@@ -42,6 +42,8 @@ struct FrameDraws {
     // intro's logo zoomed for the next frame): the changed parts were drawn then, and later
     // draws are made at once and join them.
     bool partsDrawn = false;
+    // The parts being found, kept so that a frame allocates nothing.
+    std::vector<SDL_Rect> parts;
 };
 FrameDraws frame;
 int sparedFrames = 0;
@@ -93,8 +95,9 @@ void SetChangedParts(const std::vector<SDL_Rect>& areas) {
 // were and are now, each area joined with those it overlaps (a pair of cards fading far
 // apart stays two parts). Draw for draw where the frame pairs with the last, so a card
 // fading under the veil changes only its place; else all from the first that differs.
-std::vector<SDL_Rect> ChangedParts() {
-    std::vector<SDL_Rect> parts;
+const std::vector<SDL_Rect>& ChangedParts() {
+    std::vector<SDL_Rect>& parts = frame.parts;
+    parts.clear();
     const bool paired = frame.shown.size() == frame.drawing.size();
     for (size_t i = frame.changedFrom; i < frame.shown.size(); ++i)
         if (!paired || !(frame.shown[i] == frame.drawing[i]))
@@ -158,7 +161,8 @@ void MakePutOff(bool frameDone) {
         if (frame.changedFrom >= frame.shown.size() && internal::BackBufferHoldsShownFrame()) {
             // All of the frame on screen, and draws added at its end: only they are made.
             internal::TakeShownFrame();
-            std::vector<SDL_Rect> added;
+            std::vector<SDL_Rect>& added = frame.parts;
+            added.clear();
             for (size_t i = frame.changedFrom; i < frame.drawing.size(); ++i) {
                 Perform(frame.drawing[i]);
                 AddArea(added, DrawArea(frame.drawing[i]));
@@ -201,9 +205,9 @@ void ScreenDrawing(Sprite& sprite, SpriteId id, int x, int y, int width, int hei
     frame.drawing.push_back(draw);
     if (frame.partsDrawn) {
         Perform(draw);
-        std::vector<SDL_Rect> parts = screen.changedParts;
-        AddArea(parts, DrawArea(draw));
-        SetChangedParts(parts);
+        frame.parts = screen.changedParts;
+        AddArea(frame.parts, DrawArea(draw));
+        SetChangedParts(frame.parts);
         return;
     }
     const size_t n = frame.drawing.size();
