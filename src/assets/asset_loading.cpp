@@ -90,7 +90,6 @@ void MakeScreenSprite(SpriteId sprite, platform::ImageId image, std::string png 
         return;
     }
     platform::CreateSpriteFromImage(sprite, image);
-    platform::PrepareSprite(sprite);
     platform::ReleaseSpritePixels(sprite);
     if (!png.empty()) platform::ShedSpriteOnceShown(sprite, std::move(png));
 }
@@ -515,7 +514,6 @@ bool LoadFace(PictureLoading& loading, int n, std::string& failed) {
     platform::ZoomSprite(FaceTable[n - 1], shape.tileSize, shape.tileSize);
     // Scaled now, not in the frame where the face is first turned; only the card-sized
     // picture is kept.
-    platform::PrepareSprite(FaceTable[n - 1]);
     platform::ReleaseSpritePixels(FaceTable[n - 1]);
     return true;
 }
@@ -524,17 +522,14 @@ bool LoadCardsAndStrips(PictureLoading& loading, std::string& failed) {
     const ScreenShape& shape = loading.shape;
     if (!LoadPlainPicture(loading, kFirstCardPicture, kSpriteCardBack, failed)) return false;
     platform::ZoomSprite(kSpriteCardBack, shape.tileSize, shape.tileSize);
-    platform::PrepareSprite(kSpriteCardBack);
     platform::ReleaseSpritePixels(kSpriteCardBack);
     if (!LoadPlainPicture(loading, kFirstCardPicture + 1, kSpriteCardShadow, failed)) return false;
     platform::ZoomSprite(kSpriteCardShadow, shape.tileSize, shape.tileSize);
-    platform::PrepareSprite(kSpriteCardShadow);
     platform::ReleaseSpritePixels(kSpriteCardShadow);
     if (!LoadPlainPicture(loading, kFirstCardPicture + 2, kSpriteFocus, failed)) return false;
     platform::CopySprite(kSpriteFocus, kSpriteCardFocus);
     const int ring = shape.tileSize * layout::kFocusRing / layout::kFocusHeld;
     platform::ZoomSprite(kSpriteCardFocus, ring, ring);
-    platform::PrepareSprite(kSpriteCardFocus);
     platform::ReleaseSpritePixels(kSpriteCardFocus);
     if (!LoadPlainPicture(loading, kFirstCardPicture + 3, kSpriteButtonStripTemplate, failed) ||
         !LoadPlainPicture(loading, kFirstCardPicture + 4, kSpriteRowStripTemplate, failed)) {

@@ -145,28 +145,7 @@ void LetGoOfComposedBoard() {
     composed = ComposedBoard{};
 }
 
-// Whether the canvas showed the same cards in the frame before (it was not composed again).
-bool SameCanvasAsLastFrame() {
-    if (!CanvasStillValid()) return false;
-    for (int i = 0; i < kCardCount; ++i)
-        if (!(composed.cards[i] == Composed(i))) return false;
-    return true;
-}
-
-void DrawBoard(bool onLastFrame) {
-    // Only the fading pair changes from frame to frame: where the screen keeps the last
-    // frame, its two places are put back from the canvas and drawn at the new level.
-    if (onLastFrame && SameCanvasAsLastFrame() && platform::ContinueLastFrame()) {
-        int nth = 0;
-        for (int i = 0; i < kCardCount; ++i) {
-            if (Board.cells[i].state != Matched) continue;
-            const CardRect rect = RectOf(i);
-            const int side = rect.right - rect.left + kShadowOffset;
-            platform::DisplaySpriteArea(kSpriteBoardCanvas, rect.left, rect.top, side, side);
-            DrawFadingCard(Board.cells[i], rect, nth++);
-        }
-        return;
-    }
+void DrawBoard() {
     if (CanvasShowsBoard()) {
         platform::DisplaySprite(kSpriteBoardCanvas, 0, 0);
     } else {

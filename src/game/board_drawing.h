@@ -9,9 +9,7 @@ BoardPlacement CurrentBoardPlacement();
 
 // Draws the board as the rules have it; the fading pair at its level, the second card 4
 // steps below the first.
-// `onLastFrame`: the frame shown last was this board and nothing over it, so where the
-// screen keeps it only the fading pair's places are drawn again.
-void DrawBoard(bool onLastFrame = false);
+void DrawBoard();
 // Forgets the composed board, so the next drawing composes it afresh.
 void ForgetComposedBoard();
 // Lets go of the composed board's canvas (a screen of pixels) once play is left for the

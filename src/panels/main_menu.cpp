@@ -86,7 +86,6 @@ void BuildMainMenu() {
                                     platform::SpriteHeight(kSpriteMainMenu), labelWidths);
         EndPanelDrawing();
         platform::ZoomSprite(kSpriteMainMenu, g.width, g.height);
-        platform::PrepareSprite(kSpriteMainMenu);
         platform::ReleaseSpritePixels(kSpriteMainMenu);
         menu.state.x = g.x;
         menu.state.y = g.y;

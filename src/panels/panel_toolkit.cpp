@@ -136,7 +136,6 @@ void MakeButtonStrip(SpriteId spriteNo, std::string_view key, platform::Rgba col
     // runs where they can be (a field even across most of its width, behind a line of text).
     platform::KeepSpriteAsRuns(spriteNo);
     platform::ReleaseSpritePixels(spriteNo);
-    platform::PrepareSprite(spriteNo);
 }
 
 FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth) {
@@ -160,9 +159,6 @@ FittedSize FittedPanelSize(int w, int h, FitRule rule, int sh, int mainMenuWidth
 
 void FitPanel(SpriteId panelSprite, FitRule rule) {
     ZoomPanel(panelSprite, rule);
-    // A panel is drawn afresh from its template whenever its texts change: only the shown
-    // size is kept, made now rather than in the first frame that shows it.
-    platform::PrepareSprite(panelSprite);
     PanelFitted(panelSprite);
 }
 
@@ -174,6 +170,8 @@ void ZoomPanel(SpriteId panelSprite, FitRule rule) {
 }
 
 void PanelFitted(SpriteId panelSprite) {
+    // A panel is drawn afresh from its template whenever its texts change: only the shown
+    // size is kept, made now rather than in the first frame that shows it.
     platform::ReleaseSpritePixels(panelSprite);
 }
 

@@ -77,7 +77,6 @@ SpriteId MakeRowStrip(SpriteId id, const char* labelKey, const std::string& valu
     // a fraction of a texture.
     platform::KeepSpriteAsRuns(id);
     platform::ReleaseSpritePixels(id);
-    platform::PrepareSprite(id);
     return id;
 }
 

@@ -208,8 +208,6 @@ void CanvasesLost();
 // frame begins. An idle frame (nothing drawn) of a window uncovered that holds no picture
 // of its own draws the last frame again.
 bool FrameRepeatsShown(bool screenKeepsFrame);
-// The frame is drawn on the last one shown, not from black.
-void FrameOnLastFrame();
 // The screen's picture is unknown (a new screen, or the old one gone).
 void FrameDrawsForgotten();
 // The frame just presented stays on the screen: the sprites it showed that are to be shed

@@ -360,13 +360,6 @@ void FlipBuffers() {
     internal::FetchEventsAgain();
 }
 
-bool ContinueLastFrame() {
-    if (!screen.renderer || !clearPending || screen.exposed || !ScreenKeepsFrame()) return false;
-    internal::FrameOnLastFrame();
-    clearPending = false;
-    return true;
-}
-
 bool ScreenIsActive() {
     if (screenAwayForTests) return false;
     if (!screen.renderer || !screen.window) return false;

@@ -23,11 +23,6 @@ void SetFrameRate(int framesPerSecond);
 // back buffer to black for the next frame. The next look at the input after it asks the
 // system for new events.
 void FlipBuffers();
-// Lets the frame about to be drawn start from the one shown last instead of from black, so
-// that only what changed needs drawing. True only where the screen keeps its last frame for
-// sure (the software renderer's window, shown unscaled and not uncovered since); then
-// nothing may be drawn before this call in the frame.
-bool ContinueLastFrame();
 // In the window modes: the game window is the foreground (input-focused, not minimised)
 // window. In full screen: the display has not been lost.
 bool ScreenIsActive();

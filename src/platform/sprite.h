@@ -65,8 +65,12 @@ int SpriteNaturalHeight(SpriteId id);
 // rectangle (a canvas put back where something changed).
 void DisplaySpriteArea(SpriteId id, int x, int y, int width, int height);
 
+// The calls below are hints: each tells the layer what only the game knows, what it will do
+// with a picture later, so that memory is held or time spent where it pays.
 // Makes the picture the sprite is drawn with now, at its zoomed size, rather than at its
 // first drawing: a frame that shows it for the first time then costs no more than others.
+// For a sprite whose pixels stay (one let go of is made at once anyway): only the game knows
+// that it is about to be shown.
 void PrepareSprite(SpriteId id);
 // PrepareSprite a step a call, for a picture made while nothing waits for it: each call
 // resizes a band of the zoomed size (about 64 thousand pixels), and the last one makes the
@@ -74,20 +78,24 @@ void PrepareSprite(SpriteId id);
 bool PrepareSpriteInSteps(SpriteId id);
 // Makes ahead the picture for a size the sprite will be zoomed to: the frame that zooms
 // it there then costs no more than others. Kept until that zoom, or a change of pixels.
+// Only the game knows the sizes to come (the intro's shrinking logo).
 void PrepareSpriteSize(SpriteId id, int width, int height);
 // Pictures come and go in large blocks while loading and building; the allocator keeps
 // what was freed for later. This gives it back to the system, once such work is done.
 void GiveBackFreedMemory();
-// Lets go of the sprite's natural pixels once the picture it is drawn with is made (at
-// once where PrepareSprite or a drawing made it), for a picture that is only ever shown as
-// it is from then on: it can still be drawn, but no longer drawn on, copied, zoomed or read.
+// For a picture that is only ever shown as it is from now on, which only the game knows: the
+// picture it is drawn with is made now (as runs or a texture, as the layer chooses), and
+// its natural pixels go. It can still be drawn, but no longer drawn on, copied, zoomed or
+// read.
 void ReleaseSpritePixels(SpriteId id);
 // For a picture drawn blended at full intensity (the veil over the board, a button's strip):
 // where the window takes blends straight onto it, it is kept at its size as runs of its
 // pixels, a stretch of equal ones as one (a few MB where a texture holds 32 at 3840 x 2160),
 // made when first drawn or prepared. Elsewhere, drawn on a canvas or at a lower intensity,
 // it is a texture as any other, made from its pixels or its runs when first drawn, or
-// prepared where its pixels are released.
+// prepared where its pixels are released. A hint: runs pay only for a picture never drawn
+// at a lower intensity or onto a canvas (there they are made a texture after all), and
+// only the game knows how it will draw a picture.
 void KeepSpriteAsRuns(SpriteId id);
 // A picture the game does not show for a while (the board's background, during the title
 // intro): only its PNG is held until it is made at width x height, when first drawn, or as
@@ -99,7 +107,8 @@ void MakeSpriteSoon(SpriteId id);
 // For a picture drawn once and then only kept on screen (the studio logo), whose pixels
 // were let go: once a frame showing it is presented on a screen that keeps its frames, its
 // drawn picture goes too. Should it be drawn again, it is made again from `png`, at the
-// size it had, the same pixels as before.
+// size it had, the same pixels as before. Only the game knows that the picture is not to be
+// drawn again soon, and the layer holds no PNG of its own.
 void ShedSpriteOnceShown(SpriteId id, std::string png);
 
 // Draws onto the back buffer. Opaque ignores the alpha channel; transparent blends with

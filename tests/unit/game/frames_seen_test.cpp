@@ -119,12 +119,12 @@ TEST_P(FramesSeen, FromTheStudioLogoToTheMainMenuAtRestAsBefore) {
     // The studio logo, whose drawn picture goes once shown, was never drawn again.
     EXPECT_EQ(platform::testing::ShedPicturesRemade(), remade);
     // Of each stretch of frames that look the same only the first was drawn, and the last
-    // of the logo's and of the intro's, whose ends let go of pictures they show, and the
-    // main menu's first: the intro's last frame before it was drawn only where it changed.
+    // of the logo's and of the intro's, whose ends let go of pictures they show. The main
+    // menu's first repeats the intro's last, drawn only where it changed, and is spared too.
     int repeats = 0;
     for (const Stretch& s : shown)
         repeats += s.frames - 1;
-    EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 3);
+    EXPECT_EQ(platform::testing::SparedFrames() - spared, repeats - 2);
 }
 
 // The window's first picture is the studio logo, with no black frame of a fresh screen
