@@ -110,8 +110,16 @@ bool OpenGameWindow(int width, int height, const std::string& title, WindowStyle
     // A Wayland compositor places windows itself (below its panel), and ignores a move:
     // the window manager's full screen, asked for before the window is mapped, is the one
     // way to cover the display from its origin.
-    if (style == WindowStyle::Borderless && CompositorPlacesWindows())
+    if (style == WindowStyle::Borderless && CompositorPlacesWindows()) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // An X window that cannot be resized and is exactly as large as the screen at its
+        // origin looks like an old full-screen game to weston's X window manager: it takes
+        // it full screen on its own at the map and drops that again when it next reads the
+        // window's state, and the request SDL sends once the window is mapped is lost if it
+        // comes in between (the window then sits below the panel). A resizable window is
+        // never guessed at, so that request always takes it full screen.
+        if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0) flags |= SDL_WINDOW_RESIZABLE;
+    }
     internal::gameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, width, height, flags);
     events.clear();
