@@ -108,8 +108,8 @@ bool OpenGameWindow(int width, int height, const std::string& title, WindowStyle
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style == WindowStyle::Borderless) flags |= SDL_WINDOW_BORDERLESS;
     // A Wayland compositor places windows itself (below its panel), and ignores a move:
-    // the window manager's full screen, asked for before the window is mapped, is the one
-    // way to cover the display from its origin.
+    // the window manager's full screen is the one way to cover the display from its origin
+    // (asked for before the window is mapped on Wayland, once it is mapped on X11).
     if (style == WindowStyle::Borderless && CompositorPlacesWindows()) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // An X window that cannot be resized and is exactly as large as the screen at its
